@@ -6,7 +6,8 @@
 // - as the print run makes them when each employee's name brings letters no form before it had
 //   (accented and CJK ones): the size and CPU of the run's first and last documents, which stay
 //   alike when each document holds the glyphs of its own page only.
-// CPU seconds of this process are printed beside the goal: 1,000 forms within 3 s.
+// CPU seconds of this process are printed beside the goal: 1,000 forms within 2 s. To compare two
+// builds, run them in alternating pairs (bench/pairs.sh).
 #include "platform/db/Database.h"
 #include "platform/os/Heap.h"
 #include "platform/report/Renderer.h"
@@ -25,7 +26,7 @@ namespace {
 const bool kHeapKept = (os::KeepHeap(), true);
 
 constexpr int kForms = 1000;
-constexpr double kGoalCpuSeconds = 3.0;
+constexpr double kGoalCpuSeconds = 2.0;
 const QStringList kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUNE", "JULY", "AUG", "SEPT", "OCT", "NOV", "DEC"};
 const char* const kFirstPage = "/Forms1/rpt95c_b_hor_p1_lazer.rpt";
 const char* const kContinuation = "/Forms1/rpt95c_a_hor_p3_lazer.rpt";

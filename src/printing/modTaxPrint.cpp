@@ -1050,9 +1050,12 @@ public:
     static std::shared_ptr<LetterCheck> Of(const QString& path)
     {
         static QHash<QString, std::shared_ptr<LetterCheck>> checks;
+        // A font the user installed after a value was named prints it (a cheap look when nothing
+        // changed).
+        report::SeeNewFonts();
         const QFileInfo file(path);
         const QString stamp = file.lastModified().toString(Qt::ISODateWithMs) + QLatin1Char('/') + QString::number(file.size())
-                              + QLatin1Char('/') + gDatabase().GetDBName();
+                              + QLatin1Char('/') + gDatabase().GetDBName() + QLatin1Char('/') + QString::number(report::FontsReadCount());
         std::shared_ptr<LetterCheck>& check = checks[path];
         if (check && check->stamp_ == stamp)
             return check;

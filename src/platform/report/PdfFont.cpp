@@ -176,6 +176,9 @@ std::unique_ptr<PdfFace> PdfFace::Read(const QRawFont& font)
         face->name_ += '-' + PdfName(style);
     if (face->name_.isEmpty())
         face->name_ = "Font";
+    face->widths_.reserve(size_t(face->glyphCount_));
+    for (int g = 0; g < face->glyphCount_; ++g)
+        face->widths_.push_back(face->widthOf(quint32(g)));
     face->use_ = FaceUse::Embedded;
     return face;
 }
@@ -189,7 +192,7 @@ int PdfFace::bearing(quint32 g) const
     return g < quint32(hMetrics_) ? S16(hmtx_, 4 * qsizetype(g) + 2) : S16(hmtx_, 4 * qsizetype(hMetrics_) + 2 * qsizetype(g - hMetrics_));
 }
 
-double PdfFace::width(quint32 g) const { return static_cast<double>(std::llround(scaled(advance(g)) * 1000)) / 1000; }
+double PdfFace::widthOf(quint32 g) const { return static_cast<double>(std::llround(scaled(advance(g)) * 1000)) / 1000; }
 
 std::vector<quint32> PdfFace::WithComponents(const std::vector<quint32>& drawn) const
 {

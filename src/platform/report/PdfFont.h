@@ -45,7 +45,7 @@ public:
     const QByteArray& name() const { return name_; }   // PostScript-style, "DejaVuSans-Bold"
     int glyphCount() const { return glyphCount_; }
     // A glyph's advance in thousandths of the text size, to a thousandth, as the document gives it.
-    double width(quint32 glyph) const;
+    double width(quint32 glyph) const { return glyph < widths_.size() ? widths_[glyph] : widthOf(glyph); }
     double scaled(int units) const { return units * 1000.0 / unitsPerEm_; }
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }
@@ -78,6 +78,9 @@ private:
     bool longLoca_ = false;
     double italicAngle_ = 0;
     int ascent_ = 0, descent_ = 0, capHeight_ = 0, bbox_[4] = {0, 0, 0, 0};
+    std::vector<double> widths_;           // every glyph's, as width() gives it: asked for each glyph drawn
+
+    double widthOf(quint32 glyph) const;
 
     quint32 offset(quint32 glyph) const;
     int advance(quint32 glyph) const;

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include <QDate>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QLocale>
 #include <QPageSize>
@@ -22,11 +23,19 @@
 #include <QVarLengthArray>
 #include <QtMath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <string>
+#include <zlib.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <ctime>
 
 namespace report {
 
@@ -158,12 +167,27 @@ QString FormatValue(const db::Value& value, const QString& format)
 
 namespace {
 
+// Which letters each glyph of a shaped line reads back as, the glyphs of its runs taken in order:
+// each a part of `text`. Most lines are drawn a glyph a letter, and a shaped line is kept for the
+// run's later pages: such a line keeps no parts, its k-th glyph reading as the k-th letter.
+struct GlyphTexts {
+    QString text;                          // the line drawn, then what a glyph reads as that does not stand in it
+    std::vector<std::pair<int, int>> parts;  // per glyph: where in `text` it starts, and how long
+
+    QStringView of(size_t glyph) const
+    {
+        if (parts.empty())
+            return glyph < size_t(text.size()) ? QStringView(text).mid(qsizetype(glyph), 1) : QStringView();
+        return glyph < parts.size() ? QStringView(text).mid(parts[glyph].first, parts[glyph].second) : QStringView();
+    }
+};
+
 // Which letters of a line each glyph of its runs was drawn for, so that a document reads back as
 // the text that was drawn: a glyph the font's character map gives for a letter reads as that
 // letter; a glyph that stands for several (a ligature, a letter composed with its accent) reads
 // as all of them; a further glyph drawn for one letter reads as nothing of its own. The runs as
 // the layout gives them, before they are moved onto the baseline.
-std::vector<QStringList> GlyphLetters(const QString& line, const QTextLayout& layout, const QList<QGlyphRun>& runs)
+GlyphTexts GlyphLetters(const QString& line, const QTextLayout& layout, const QList<QGlyphRun>& runs)
 {
     struct Letter {
         int start, length;
@@ -189,7 +213,7 @@ std::vector<QStringList> GlyphLetters(const QString& line, const QTextLayout& la
         maps.emplace_back(font, std::move(glyphs));
         return maps.back().second;
     };
-    std::vector<QStringList> out(size_t(runs.size()));
+    GlyphTexts out{line, {}};
     // Most lines are drawn a glyph a letter, each the one the character map gives.
     size_t k = 0;
     bool oneByOne = true;
@@ -200,11 +224,15 @@ std::vector<QStringList> GlyphLetters(const QString& line, const QTextLayout& la
                 oneByOne = false;
                 break;
             }
-            out[size_t(r)] << text(k++);
+            ++k;
         }
     }
-    if (oneByOne && k == letters.size())
+    if (oneByOne && k == letters.size()) {
+        if (letters.size() != size_t(line.size()))   // letters beyond the basic plane: two units each
+            for (const Letter& l : letters)
+                out.parts.emplace_back(l.start, l.length);
         return out;
+    }
 
     // Otherwise the layout tells which glyphs each letter was drawn with; letters that share a
     // glyph are one cluster, and a letter drawn with no glyph goes with the letter before it.
@@ -212,19 +240,21 @@ std::vector<QStringList> GlyphLetters(const QString& line, const QTextLayout& la
         qsizetype run, index;
     };
     std::vector<Glyph> glyphs;
+    std::vector<QString> reads;            // per glyph, in the order of the runs
     // A glyph by its number and its place, to the 64th of a pixel the engine places it by.
     std::map<std::tuple<quint32, qint64, qint64>, size_t> glyphAt;
     auto place = [](quint32 id, const QPointF& at) { return std::make_tuple(id, qRound64(at.x() * 64), qRound64(at.y() * 64)); };
     for (qsizetype r = 0; r < runs.size(); ++r) {
-        out[size_t(r)] = QStringList();
         const QList<quint32> ids = runs[r].glyphIndexes();
         const QList<QPointF> at = runs[r].positions();
-        for (qsizetype i = 0; i < ids.size() && i < at.size(); ++i) {
-            glyphAt.emplace(place(ids[i], at[i]), glyphs.size());
+        // A glyph without a place reads as nothing.
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (i < at.size())
+                glyphAt.emplace(place(ids[i], at[i]), glyphs.size());
             glyphs.push_back({r, i});
-            out[size_t(r)] << QString();
         }
     }
+    reads.resize(glyphs.size());
     std::vector<size_t> parent(letters.size());
     for (size_t i = 0; i < parent.size(); ++i)
         parent[i] = i;
@@ -270,7 +300,7 @@ std::vector<QStringList> GlyphLetters(const QString& line, const QTextLayout& la
             bool own = false;
             for (size_t m = 0; m < members.size() && !own; ++m)
                 if (!told[m] && map[members[m]] == id) {
-                    out[size_t(at.run)][at.index] = text(members[m]);
+                    reads[g] = text(members[m]);
                     told[m] = own = true;
                 }
             if (!own)
@@ -281,9 +311,19 @@ std::vector<QStringList> GlyphLetters(const QString& line, const QTextLayout& la
             if (!told[m])
                 rest += text(members[m]);
         if (!others.empty() && !rest.isEmpty())
-            out[size_t(glyphs[others.front()].run)][glyphs[others.front()].index] = rest;
+            reads[others.front()] = rest;
         else if (!rest.isEmpty() && !drawnWith.empty())
-            out[size_t(glyphs[drawnWith.front()].run)][glyphs[drawnWith.front()].index] += rest;
+            reads[drawnWith.front()] += rest;
+    }
+    // Each glyph's letters as a part of the line where they stand in it, else added after it.
+    out.parts.reserve(reads.size());
+    for (const QString& r : reads) {
+        qsizetype at = r.isEmpty() ? 0 : out.text.indexOf(r);
+        if (at < 0) {
+            at = out.text.size();
+            out.text += r;
+        }
+        out.parts.emplace_back(int(at), int(r.size()));
     }
     return out;
 }
@@ -292,7 +332,7 @@ std::vector<QStringList> GlyphLetters(const QString& line, const QTextLayout& la
 // was drawn for (GlyphLetters).
 struct Shaped {
     QList<QGlyphRun> runs;
-    std::vector<QStringList> letters;      // per run, per glyph
+    GlyphTexts letters;
 };
 
 struct FontEntry {
@@ -303,6 +343,17 @@ struct FontEntry {
     QFontMetricsF metrics;
     QHash<QString, qreal> widths;          // captions and values repeat on every page
     QHash<QString, Shaped> shaped;
+    // The metrics every text item asks for, read once (each question to the metrics finds the
+    // font's engine anew).
+    qreal ascent = 0, descent = 0, lineSpacing = 0;
+
+    void measure()
+    {
+        metrics = QFontMetricsF(font);
+        ascent = metrics.ascent();
+        descent = metrics.descent();
+        lineSpacing = metrics.lineSpacing();
+    }
 
     qreal width(const QString& text)
     {
@@ -352,54 +403,107 @@ struct FontEntry {
     }
     qreal blockHeight(int lines) const
     {
-        return metrics.ascent() + metrics.descent() + qMax(0, lines - 1) * metrics.lineSpacing();
+        return ascent + descent + qMax(0, lines - 1) * lineSpacing;
     }
     // How many lines a box of this height holds.
     int linesIn(qreal height) const
     {
-        const qreal first = metrics.ascent() + metrics.descent();
-        return height + 1 < first ? 0 : 1 + static_cast<int>((height + 1 - first) / metrics.lineSpacing());
+        const qreal first = ascent + descent;
+        return height + 1 < first ? 0 : 1 + static_cast<int>((height + 1 - first) / lineSpacing);
     }
 };
 
+// How many times the font lists were read again while the program runs (SeeNewFonts).
+int gFontsRead = 0;
+
+int PixelsOf(double size);
+
+QFont FontOfItems(const QString& family, double size, bool bold, bool italic)
+{
+    QFont font(family);
+    font.setPixelSize(PixelsOf(size));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// A font of the items: family, size in pixels of the page (twips), bold, italic. Sizes that come
+// to the same pixels are the same font.
+struct FontKey {
+    QString family;
+    int pixels;
+    bool bold, italic;
+    bool operator==(const FontKey& o) const { return pixels == o.pixels && bold == o.bold && italic == o.italic && family == o.family; }
+};
+
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const { return qHashMulti(0, k.family, k.pixels, k.bold, k.italic); }
+};
+
+int PixelsOf(double size) { return qMax(1, qRound(size * 20)); }  // 1 point = 20 twips
+
+// Painting and layout happen on the UI thread only; the fonts of the templates are few (with the
+// sizes a text is fitted at).
+std::unordered_map<FontKey, std::unique_ptr<FontEntry>, FontKeyHash>& FontCache()
+{
+    static std::unordered_map<FontKey, std::unique_ptr<FontEntry>, FontKeyHash> cache;
+    return cache;
+}
+
 FontEntry& FontAt(const QString& family, double size, bool bold, bool italic)
 {
-    // Painting and layout happen on the UI thread only; the fonts of the templates are few.
-    static std::unordered_map<QString, std::unique_ptr<FontEntry>> cache;
-    const QString key = family + QString::number(size) + (bold ? u'b' : u'-') + (italic ? u'i' : u'-');
+    // The fonts asked for last, found by the family's own text (a template's items share it):
+    // fitting a text asks for a font at each size it tries.
+    struct Recent {
+        QString family;
+        double size = 0;
+        bool bold = false, italic = false;
+        FontEntry* entry = nullptr;
+    };
+    static Recent recent[16];
+    static size_t next = 0;
+    for (const Recent& r : recent)
+        if (r.entry && r.size == size && r.bold == bold && r.italic == italic && r.family.constData() == family.constData()
+            && r.family.size() == family.size())
+            return *r.entry;
+    auto& cache = FontCache();
+    FontKey key{family, PixelsOf(size), bold, italic};
     auto f = cache.find(key);
     if (f == cache.end()) {
-        QFont font(family);
-        font.setPixelSize(qMax(1, qRound(size * 20)));  // 1 point = 20 twips
-        font.setBold(bold);
-        font.setItalic(italic);
-        font.setStyleStrategy(QFont::PreferOutline);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        f = cache.emplace(key, std::make_unique<FontEntry>(FontEntry{family, size, bold, italic, font, QFontMetricsF(font), {}, {}})).first;
+        const QFont font = FontOfItems(family, size, bold, italic);
+        f = cache.emplace(std::move(key), std::make_unique<FontEntry>(FontEntry{family, size, bold, italic, font, QFontMetricsF(font), {}, {}, 0, 0, 0}))
+                .first;
+        f->second->measure();
     }
+    recent[next++ % std::size(recent)] = Recent{family, size, bold, italic, f->second.get()};
     return *f->second;
+}
+
+// The fonts were read again: each entry measures and shapes anew (the entries stay where they
+// are: the text being laid out holds on to them).
+void ForgetMeasures()
+{
+    for (auto& [key, entry] : FontCache()) {
+        entry->font = FontOfItems(entry->family, entry->size, entry->bold, entry->italic);
+        entry->measure();
+        entry->widths.clear();
+        entry->shaped.clear();
+    }
 }
 
 FontEntry& FontFor(const Item& it, double size)
 {
     static const Item* lastItem = nullptr;  // items of one band repeat on every page
     static FontEntry* lastEntry = nullptr;
-    static QHash<const Item*, FontEntry*> byItem;
-    auto fits = [&](const FontEntry* e) {
-        return e && e->size == size && e->bold == it.bold && e->italic == it.italic && e->family == it.family;
-    };
-    if (&it == lastItem && fits(lastEntry))
+    static double lastSize = 0;
+    if (&it == lastItem && lastSize == size && lastEntry->bold == it.bold && lastEntry->italic == it.italic && lastEntry->family == it.family)
         return *lastEntry;
-    if (size != it.size)
-        return FontAt(it.family, size, it.bold, it.italic);
-    if (byItem.size() > 100000)            // items of templates long gone
-        byItem.clear();
-    FontEntry*& known = byItem[&it];
-    if (!fits(known))
-        known = &FontAt(it.family, size, it.bold, it.italic);
+    lastSize = size;
     lastItem = &it;
-    lastEntry = known;
-    return *known;
+    lastEntry = &FontAt(it.family, size, it.bold, it.italic);
+    return *lastEntry;
 }
 
 // Whether the font engine draws a letter with a font or one it falls back on: it shapes it with
@@ -408,6 +512,11 @@ FontEntry& FontFor(const Item& it, double size)
 bool Draws(FontEntry& fe, char32_t letter)
 {
     static QHash<QPair<const FontEntry*, char32_t>, bool> known;  // painting and layout are the UI thread's
+    static int knownAt = gFontsRead;
+    if (knownAt != gFontsRead) {
+        known.clear();
+        knownAt = gFontsRead;
+    }
     const auto key = qMakePair(static_cast<const FontEntry*>(&fe), letter);
     auto found = known.constFind(key);
     if (found != known.constEnd())
@@ -695,8 +804,15 @@ struct Layout::Impl {
     // kept.
     mutable std::unordered_map<quint64, BandShape> shapes;
 
+    // The data's columns by name (the first of a name), made when the template's texts are
+    // compiled: a form's template names hundreds of the data's hundreds of columns.
+    mutable QHash<QString, int> columnAt;
+
     Token column(const QString& name, const QString& format, const Template& t) const
     {
+        if (columnAt.isEmpty())
+            for (int i = int(data->columns.size()) - 1; i >= 0; --i)
+                columnAt.insert(data->columns.at(i), i);
         Token tok;
         tok.text = format;
         const QString up = name.toUpper();
@@ -705,7 +821,7 @@ struct Layout::Impl {
         if (up == QLatin1String("#COUNT")) { tok.kind = TokenKind::GroupCount; return tok; }
         if (up == QLatin1String("#RECORDS")) { tok.kind = TokenKind::RecordCount; return tok; }
         if (up == QLatin1String("#DATE")) { tok.kind = TokenKind::PrintDate; return tok; }
-        int c = data->columns.indexOf(up);
+        int c = columnAt.value(up, -1);
         if (c >= 0) {
             tok.kind = TokenKind::Column;
             tok.column = c;
@@ -803,6 +919,11 @@ struct Layout::Impl {
         // a print run (each form a job of its own) fit the same captions and values again.
         // Painting and layout happen on the UI thread only.
         static QHash<FitKey, Fitted> fitted;
+        static int fittedAt = gFontsRead;
+        if (fittedAt != gFontsRead) {
+            fitted.clear();
+            fittedAt = gFontsRead;
+        }
         const FitKey key{text, it.family, it.size, it.scale, box, quint8(it.bold | it.italic << 1 | it.wrap << 2 | grow << 3)};
         auto known = fitted.constFind(key);
         if (known != fitted.constEnd())
@@ -1125,23 +1246,22 @@ void ForEachLine(const PlacedItem& p, FontEntry& fe, DrawLine drawLine)
     const QRectF r(p.rect);
     const int count = p.lines.isEmpty() ? 1 : static_cast<int>(p.lines.size());
     const qreal block = fe.blockHeight(count);
-    qreal y = r.top() + fe.metrics.ascent();
+    qreal y = r.top() + fe.ascent;
     if (it.align & Qt::AlignVCenter)
-        y = r.top() + (r.height() - block) / 2 + fe.metrics.ascent();
+        y = r.top() + (r.height() - block) / 2 + fe.ascent;
     else if (it.align & Qt::AlignBottom)
-        y = r.bottom() - block + fe.metrics.ascent();
+        y = r.bottom() - block + fe.ascent;
     for (int i = 0; i < count; ++i) {
         const QString& line = p.lines.isEmpty() ? p.text : p.lines.at(i);
-        const qreal width = fe.width(line);
         qreal x = r.left();
         if (it.align & Qt::AlignHCenter)
-            x = r.left() + (r.width() - width) / 2;
+            x = r.left() + (r.width() - fe.width(line)) / 2;
         else if (it.align & Qt::AlignRight)
-            x = r.right() - width;
+            x = r.right() - fe.width(line);
         // A text wider than its box (the user was told) starts at the box and runs past its end.
         if (!drawLine(QPointF(qMax(x, r.left()), y), line))
             return;
-        y += fe.metrics.lineSpacing();
+        y += fe.lineSpacing;
     }
 }
 
@@ -1261,38 +1381,93 @@ void PaintAll(const Layout& layout, QPagedPaintDevice& device, double dpi)
 
 namespace {
 
-// A number as a PDF writes it, to a thousandth.
-void Num(QByteArray& out, double v)
-{
-    qint64 m = std::llround(v * 1000);
-    if (m < 0) {
-        out += '-';
-        m = -m;
+// The bytes of a page's drawing as they are written: a few characters at a time, hundreds of
+// thousands of times a run, so each append is the plain copy of std::string.
+class PdfBytes {
+public:
+    void reserve(size_t n) { s_.reserve(n); }
+    void clear() { s_.clear(); }
+    PdfBytes& operator+=(char c)
+    {
+        s_.push_back(c);
+        return *this;
     }
-    char digits[24];
-    int n = 0;
-    qint64 whole = m / 1000;
+    template <size_t N>
+    PdfBytes& operator+=(const char (&text)[N])
+    {
+        s_.append(text, N - 1);
+        return *this;
+    }
+    PdfBytes& operator+=(const QByteArray& bytes)
+    {
+        s_.append(bytes.constData(), size_t(bytes.size()));
+        return *this;
+    }
+    void append(const char* data, size_t n) { s_.append(data, n); }
+    const char* data() const { return s_.data(); }
+    size_t size() const { return s_.size(); }
+
+private:
+    std::string s_;
+};
+
+// A number as a PDF writes it, to a thousandth: its characters into `to` (24 are enough), their count.
+int NumText(char* to, double v)
+{
+    // Rounded half away from zero, as llround does (the part cut off is exact in a double).
+    const double scaled = v * 1000;
+    qint64 m = static_cast<qint64>(scaled);
+    const double rest = scaled - static_cast<double>(m);
+    if (rest >= 0.5)
+        ++m;
+    else if (rest <= -0.5)
+        --m;
+    char* at = to;
+    if (m < 0)
+        *at++ = '-';
+    const quint64 magnitude = m < 0 ? 0 - quint64(m) : quint64(m);
+    quint64 whole = magnitude / 1000;
+    unsigned frac = unsigned(magnitude % 1000);
+    char digits[20];
+    int d = 0;
     do {
-        digits[n++] = char('0' + whole % 10);
+        digits[d++] = char('0' + whole % 10);
         whole /= 10;
     } while (whole > 0);
-    while (n > 0)
-        out += digits[--n];
-    int frac = static_cast<int>(m % 1000);
+    while (d > 0)
+        *at++ = digits[--d];
     if (frac) {
-        out += '.';
-        for (int div = 100; div > 0 && frac; div /= 10) {
-            out += char('0' + frac / div);
-            frac %= div;
+        *at++ = '.';
+        *at++ = char('0' + frac / 100);
+        frac %= 100;
+        if (frac) {
+            *at++ = char('0' + frac / 10);
+            frac %= 10;
+            if (frac)
+                *at++ = char('0' + frac);
         }
     }
+    return int(at - to);
 }
 
-void Hex4(QByteArray& out, uint v)
+void Num(QByteArray& out, double v)
+{
+    char text[24];
+    out.append(text, NumText(text, v));
+}
+
+void Num(PdfBytes& out, double v)
+{
+    char text[24];
+    out.append(text, size_t(NumText(text, v)));
+}
+
+template <typename Bytes>
+void Hex4(Bytes& out, uint v)
 {
     static const char hex[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += hex[(v >> shift) & 0xf];
+    const char text[4] = {hex[(v >> 12) & 0xf], hex[(v >> 8) & 0xf], hex[(v >> 4) & 0xf], hex[v & 0xf]};
+    out.append(text, 4);
 }
 
 // zlib's fastest level suits a page, which is written once; a font program, cut anew for every
@@ -1301,10 +1476,40 @@ void Hex4(QByteArray& out, uint v)
 constexpr int kPageLevel = 1;
 constexpr int kFontLevel = 6;
 
-QByteArray Deflated(const QByteArray& data, int level)
+// A zlib stream of the given bytes, as zlib's compress2 makes it. Each level keeps its state for
+// the program's run: made anew for every stream, its quarter of a megabyte was taken from the
+// heap among the small blocks a page frees, which cost more than the packing of a small stream.
+QByteArray Deflated(const char* data, size_t size, int level)
 {
-    return qCompress(data, level).mid(4);  // qCompress puts the length before the zlib stream
+    struct Stream {
+        QMutex mutex;
+        z_stream z{};
+        bool ready = false;
+    };
+    static Stream streams[2];
+    if (size == 0)
+        return QByteArray();
+    Stream& stream = streams[level == kPageLevel ? 0 : 1];
+    QMutexLocker lock(&stream.mutex);
+    if (!stream.ready) {
+        if (deflateInit(&stream.z, level) != Z_OK)
+            return qCompress(reinterpret_cast<const uchar*>(data), qsizetype(size), level).mid(4);
+        stream.ready = true;
+    } else {
+        deflateReset(&stream.z);
+    }
+    QByteArray out(qsizetype(deflateBound(&stream.z, uLong(size))), Qt::Uninitialized);
+    stream.z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    stream.z.avail_in = uInt(size);
+    stream.z.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.z.avail_out = uInt(out.size());
+    if (deflate(&stream.z, Z_FINISH) != Z_STREAM_END)
+        return qCompress(reinterpret_cast<const uchar*>(data), qsizetype(size), level).mid(4);
+    out.truncate(qsizetype(stream.z.total_out));
+    return out;
 }
+
+QByteArray Deflated(const QByteArray& data, int level) { return Deflated(data.constData(), size_t(data.size()), level); }
 
 // The faces the documents have drawn with, by the font engine a glyph run names, each read once
 // for the program's run. The documents may be written on any thread: the caller holds the mutex.
@@ -1327,6 +1532,9 @@ public:
         byFont_.insert(font, *same);
         return **same;
     }
+
+    // The fonts were read again: the engines' copies of the faces are new (the faces read stay).
+    void forgetEngines() { byFont_.clear(); }
 
 private:
     QHash<QRawFont, const PdfFace*> byFont_;
@@ -1354,31 +1562,42 @@ struct DocumentFace {
     std::map<quint32, QString> letters;    // by number; none where it reads as nothing
     std::vector<std::pair<quint32, quint32>> others;  // the numbers past the face's glyphs, each with its glyph
     QHash<QPair<quint32, QString>, quint32> otherOf;
+    // The letters of glyphs drawn before, found without a search for most glyphs of a page (a
+    // page draws each of its glyphs many times): by the glyph's last bits, null for none.
+    struct Recent {
+        quint32 glyph = 0;
+        const QString* reads = nullptr;
+    };
+    std::array<Recent, 256> recent{};
 
     // The number the page text names a glyph by, drawn for the given letters.
-    quint32 draw(quint32 glyph, const QString& text)
+    quint32 draw(quint32 glyph, QStringView text)
     {
-        const QString& reads = glyph == 0 ? QString() : text;
+        static const QString nothing;
+        const QStringView reads = glyph == 0 ? QStringView() : text;
+        Recent& slot = recent[glyph % recent.size()];
         if (!drawn[glyph]) {
             drawn[glyph] = true;
             glyphs.push_back(glyph);
-            if (!reads.isEmpty())
-                letters.emplace(glyph, reads);
+            slot = {glyph, reads.isEmpty() ? &nothing : &letters.emplace(glyph, reads.toString()).first->second};
             return glyph;
         }
-        const auto own = letters.find(glyph);
-        if (own == letters.end() ? reads.isEmpty() : own->second == reads)
+        if (!slot.reads || slot.glyph != glyph) {
+            const auto own = letters.find(glyph);
+            slot = {glyph, own == letters.end() ? &nothing : &own->second};
+        }
+        if (*slot.reads == reads)
             return glyph;
-        const auto known = otherOf.constFind(qMakePair(glyph, reads));
+        const auto known = otherOf.constFind(qMakePair(glyph, reads.toString()));
         if (known != otherOf.constEnd())
             return *known;
         const quint32 next = quint32(face->glyphCount()) + quint32(others.size());
         if (next > 0xFFFF)                 // a two-byte code holds no more: read as its first letters
             return glyph;
         others.emplace_back(next, glyph);
-        otherOf.insert(qMakePair(glyph, reads), next);
+        otherOf.insert(qMakePair(glyph, reads.toString()), next);
         if (!reads.isEmpty())
-            letters.emplace(next, reads);
+            letters.emplace(next, reads.toString());
         return next;
     }
     // The width of the glyph a number of the page text draws.
@@ -1393,7 +1612,7 @@ struct DocumentFace {
 // The drawing of one page as PDF operators, in twips from the top left corner.
 class PdfPage {
 public:
-    QByteArray ops;
+    PdfBytes ops;
 
     explicit PdfPage(std::vector<std::unique_ptr<DocumentFace>>& documentFaces) : docFaces_(documentFaces) { ops.reserve(1 << 16); }
 
@@ -1500,7 +1719,8 @@ private:
             strokeSet_ = true;
         }
         if (width != width_) {
-            ops += QByteArray::number(width) + " w\n";
+            Num(ops, width);
+            ops += " w\n";
             width_ = width;
         }
         return true;
@@ -1515,8 +1735,11 @@ private:
         ForEachLine(p, fe, [&](const QPointF& at, const QString& line) {
             const Shaped& shaped = fe.glyphs(line);
             written = !shaped.runs.isEmpty();
-            for (qsizetype r = 0; r < shaped.runs.size() && written; ++r)
-                written = glyphs(at, shaped.runs[r], shaped.letters[size_t(r)]);
+            size_t first = 0;              // the run's first glyph among the line's
+            for (qsizetype r = 0; r < shaped.runs.size() && written; ++r) {
+                written = glyphs(at, shaped.runs[r], shaped.letters, first);
+                first += size_t(shaped.runs[r].glyphIndexes().size());
+            }
             return written;
         });
         return written;
@@ -1536,7 +1759,7 @@ private:
     }
 
     // The glyphs each put at its place, as the painter places them.
-    bool glyphs(const QPointF& at, const QGlyphRun& run, const QStringList& letters)
+    bool glyphs(const QPointF& at, const QGlyphRun& run, const GlyphTexts& letters, size_t first)
     {
         if (run.overline() || run.underline() || run.strikeOut())
             return false;
@@ -1557,7 +1780,7 @@ private:
         DocumentFace& used = documentFace(face);
         QVarLengthArray<quint32, 64> codes(glyphs.size());
         for (qsizetype i = 0; i < glyphs.size(); ++i)
-            codes[i] = used.draw(glyphs[i], letters.value(i));
+            codes[i] = used.draw(glyphs[i], letters.of(first + size_t(i)));
         // A line of glyphs is one array: each glyph moves the next on by its width, and a number
         // between two glyphs corrects that to where the painter puts the second. Texts that follow
         // one another share a text object, and a font while they can.
@@ -1622,7 +1845,8 @@ private:
                     e += 2;
                 } else {
                     numbers({o.x() + el.x, o.y() + el.y});
-                    ops += el.isMoveTo() ? "m\n" : "l\n";
+                    ops += el.isMoveTo() ? 'm' : 'l';
+                    ops += '\n';
                 }
                 any = true;
             }
@@ -1696,11 +1920,24 @@ const BuiltFace& Built(const DocumentFace& used)
     const PdfFace& face = *used.face;
     std::vector<quint32> drawn = used.glyphs;
     std::sort(drawn.begin(), drawn.end());
-    QByteArray key(reinterpret_cast<const char*>(drawn.data()), qsizetype(drawn.size() * sizeof(quint32)));
-    for (const auto& [number, text] : used.letters)
-        key += QByteArray::number(number) + ':' + text.toUtf8() + '\x1f';
-    for (const auto& [number, glyph] : used.others)
-        key += QByteArray::number(number) + '=' + QByteArray::number(glyph) + '\x1f';
+    // The key: the glyphs, each number's letters, the numbers past the face's glyphs; each part
+    // counted, so that no two differ only in where one part ends.
+    QByteArray key;
+    key.reserve(qsizetype(12 + 4 * drawn.size() + 16 * used.letters.size() + 8 * used.others.size()));
+    auto put = [&key](quint32 v) { key.append(reinterpret_cast<const char*>(&v), sizeof(v)); };
+    put(quint32(drawn.size()));
+    key.append(reinterpret_cast<const char*>(drawn.data()), qsizetype(drawn.size() * sizeof(quint32)));
+    put(quint32(used.letters.size()));
+    for (const auto& [number, text] : used.letters) {
+        put(number);
+        put(quint32(text.size()));
+        key.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    }
+    put(quint32(used.others.size()));
+    for (const auto& [number, glyph] : used.others) {
+        put(number);
+        put(glyph);
+    }
     std::vector<BuiltFace>& known = kept[&face];
     for (size_t i = 0; i < known.size(); ++i)
         if (known[i].key == key) {
@@ -1812,13 +2049,14 @@ std::optional<QByteArray> DirectPdf(const Layout& layout)
         if (!ok)
             return;
         PdfPage content(faces);
-        content.ops = start;
+        content.ops.clear();
+        content.ops += start;
         if (!content.paint(page)) {
             ok = false;
             return;
         }
         const int pageObject = file.reserve(), contents = file.reserve();
-        file.stream(contents, "/Filter /FlateDecode", Deflated(content.ops, kPageLevel));
+        file.stream(contents, "/Filter /FlateDecode", Deflated(content.ops.data(), content.ops.size(), kPageLevel));
         file.object(pageObject, "<< /Type /Page /Parent " + PdfFile::ref(pages) + " /MediaBox " + mediaBox + " /Resources "
                                     + PdfFile::ref(resources) + " /Contents " + PdfFile::ref(contents) + " >>");
         kids += PdfFile::ref(pageObject) + ' ';
@@ -1910,5 +2148,165 @@ QImage RenderPageImage(const Layout& layout, int pageIndex, double dpi)
 {
     return RenderPageImage(layout, layout.PageAt(pageIndex), dpi);
 }
+
+// ---------------------------------------------------------------- fonts installed while the program runs
+
+namespace {
+
+// The font configuration's files and folders and the font folders it reads, each with what tells
+// a change of it: a file or folder made, removed or written (a font copied into a folder changes
+// the folder's time). The folders a configuration names and that do not exist yet are looked at
+// too, as a user's own font folder is made when the first font goes into it.
+// When the program started, to the nanosecond, as the files' times are told.
+const timespec kStarted = [] {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+}();
+
+bool Later(const timespec& a, const timespec& b) { return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec; }
+
+// `newest`, where given, is the latest change of any of them.
+QByteArray FontFilesStamp(timespec* newest = nullptr)
+{
+    QByteArray stamp;
+    FcConfig* config = FcConfigGetCurrent();
+    for (FcStrList* list : {FcConfigGetConfigFiles(config), FcConfigGetConfigDirs(config), FcConfigGetFontDirs(config)}) {
+        if (!list)
+            continue;
+        while (const FcChar8* path = FcStrListNext(list)) {
+            stamp += reinterpret_cast<const char*>(path);
+            struct stat st {};
+            if (::stat(reinterpret_cast<const char*>(path), &st) == 0) {
+                const qint64 parts[] = {qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                                        qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+                stamp.append(reinterpret_cast<const char*>(parts), sizeof(parts));
+                for (const timespec& t : {st.st_mtim, st.st_ctim})
+                    if (newest && Later(t, *newest))
+                        *newest = t;
+            }
+            stamp += '\0';
+        }
+        FcStrListDone(list);
+    }
+    return stamp;
+}
+
+// Has the font database read the fonts again. Qt reads its font lists once and reads them again
+// only when the program adds or removes a font of its own: one installed font is added and taken
+// off again, which leaves the lists as the system has them.
+bool ReadFontListsAgain()
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    bool done = false;
+    for (int i = 0; fonts && i < fonts->nfont && i < 5 && !done; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
+            continue;
+        const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(reinterpret_cast<const char*>(file)));
+        done = id >= 0 && QFontDatabase::removeApplicationFont(id);
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    return done;
+}
+
+// Tells, at the cost of one read of the system's notices, whether anything happened in the
+// folders of the font configuration and of the fonts since the last look; a folder that does not
+// exist yet is watched through the nearest one above it. Without notices every look says yes.
+class FontFolderWatch {
+public:
+    ~FontFolderWatch() { close(); }
+
+    void watch()
+    {
+        close();
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        QSet<QByteArray> folders;
+        FcConfig* config = FcConfigGetCurrent();
+        auto add = [&](FcStrList* list, bool files) {
+            if (!list)
+                return;
+            while (const FcChar8* path = FcStrListNext(list)) {
+                QByteArray folder = reinterpret_cast<const char*>(path);
+                if (files)
+                    folder.truncate(qMax(qsizetype(1), folder.lastIndexOf('/')));
+                struct stat st {};
+                while (::stat(folder.constData(), &st) != 0 && folder.lastIndexOf('/') > 0)
+                    folder.truncate(folder.lastIndexOf('/'));
+                folders.insert(folder);
+            }
+            FcStrListDone(list);
+        };
+        add(FcConfigGetConfigFiles(config), true);
+        add(FcConfigGetConfigDirs(config), false);
+        add(FcConfigGetFontDirs(config), false);
+        constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF
+                                      | IN_MOVE_SELF;
+        for (const QByteArray& folder : folders)
+            inotify_add_watch(fd_, folder.constData(), kChanges);
+    }
+
+    bool anything()
+    {
+        if (fd_ < 0)
+            return true;
+        alignas(inotify_event) char notices[4096];
+        bool any = false;
+        while (::read(fd_, notices, sizeof(notices)) > 0)
+            any = true;
+        return any;
+    }
+
+private:
+    int fd_ = -1;
+
+    void close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+};
+
+} // namespace
+
+bool SeeNewFonts()
+{
+    static FontFolderWatch watch;
+    static bool first = true;
+    static QByteArray known;
+    if (first) {
+        // The first look: the fonts were read as the program started, and what changed since counts.
+        first = false;
+        watch.watch();
+        timespec newest{};
+        known = FontFilesStamp(&newest);
+        if (!Later(newest, kStarted))
+            return false;
+    } else if (!watch.anything() || FontFilesStamp() == known) {
+        return false;
+    }
+    // The configuration is read again and the folders that changed are looked through.
+    if (!FcInitReinitialize())
+        return false;
+    watch.watch();
+    known = FontFilesStamp();
+    if (!ReadFontListsAgain())
+        return false;
+    ++gFontsRead;
+    ForgetMeasures();
+    QMutexLocker lock(&Faces().mutex);
+    Faces().forgetEngines();
+    return true;
+}
+
+int FontsReadCount() { return gFontsRead; }
 
 } // namespace report

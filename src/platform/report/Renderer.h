@@ -110,6 +110,16 @@ QImage RenderPageImage(const Layout& layout, const Page& page, double dpi);
 // fonts the font engine falls back on: each once, in the order of the text. A page would show
 // them as empty boxes. Blanks and invisible marks are not counted.
 QString LettersNotDrawn(const Template& tmpl, const QString& text);
+// Fonts installed or removed while the program runs: where the font configuration or a font
+// folder changed since the fonts were last read (a cheap look at their files' times), the font
+// lists are read again and what was measured and shaped with the old ones is forgotten, so that
+// the next layout draws with the fonts installed now. True when they were read again. Called on
+// the screen's thread before a print, preview or report lays its template out, never while a page
+// is painted; when nothing changed a look costs one read of the system's notices.
+bool SeeNewFonts();
+// How many times the fonts have been read again (SeeNewFonts): what is kept from a font check
+// holds while it stays the same.
+int FontsReadCount();
 // The columns a template's texts print (upper case, each once, in the template's order), each
 // with the label of the first box that prints it (empty when it has none).
 std::vector<std::pair<QString, QString>> PrintedColumns(const Template& tmpl);
