@@ -215,6 +215,7 @@ TEST_F(CompanyTest, OneOwnersSsnCarriesOneNameInEveryLayout)
         AddCompany(b);
         frmCompany* f = OpenStoredCompanyScreen(2);
         Type(f->txtContactName, QStringLiteral("Someone Else"));
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("This Company is setup with an SSN")), ui::vbOK, QStringLiteral("Reminder"));
         if (layout.IsPerson())
             dialogs.ExpectMsgBox(QStringLiteral("Please enter correct Payer TIN and Name."), ui::vbOK, kTitle);
         dialogs.SetLenient(!layout.IsPerson());   // a stored company's reminders are not this test's
