@@ -1019,11 +1019,13 @@ void frmCompany::txtOfficeCode_LostFocus()
     QString sql = QStringLiteral("SELECT OFFICECODE FROM COMPANY WHERE OFFICECODE = ? AND NAME = ? AND NAME2 = ? ");
     std::vector<db::Value> p{ApostropheToQuote(code), ApostropheToQuote(txtCoName->Text()),
                              ApostropheToQuote(txtName2->Text())};
+    // An EIN as its reader stores it; an owner's SSN by the one rule (as its text where it names
+    // nobody).
     if (!txtTIN->Text().isEmpty()) {
         sql += QStringLiteral("AND COMP_ID = ? ");
         p.push_back(ApostropheToQuote(txtTIN->Text()));
     } else if (!txtSSN->Text().isEmpty()) {
-        sql += QStringLiteral("AND E_SSN = ? ");
+        sql += QStringLiteral("AND ") + SsnOrTextSql(QStringLiteral("E_SSN"), txtSSN->Text()) + QLatin1Char(' ');
         p.push_back(ApostropheToQuote(txtSSN->Text()));
     }
     sql += QStringLiteral("AND ADDRESS1 <> ?");
@@ -1047,7 +1049,8 @@ QString frmCompany::NextOfficeCode()
     if (optEIN->Value())
         sql = QStringLiteral("SELECT MAX(OfficeCode) FROM COMPANY Where COMP_ID = ?");
     else if (optSSN->Value())
-        sql = QStringLiteral("SELECT MAX(OfficeCode) FROM COMPANY Where E_SSN = ?");
+        // The owner's other companies by the one SSN rule; an EIN above as its reader stores it.
+        sql = QStringLiteral("SELECT MAX(OfficeCode) FROM COMPANY Where ") + SsnOrTextSql(QStringLiteral("E_SSN"), txtTIN->Text());
     else
         return QStringLiteral("0001");
     RecordsetPtr snap;

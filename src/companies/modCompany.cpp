@@ -5,6 +5,7 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
@@ -82,13 +83,18 @@ QString TinSelect(bool& ok, std::vector<db::Value>& params, const QString& tin)
     frmCompany* f = F();
     ok = true;
     if (f->optEIN->Value()) {
+        // An EIN is no SSN: the company's EIN is kept in the one layout its reader gives
+        // (dd-ddddddd), and compared as stored.
         params.push_back(tin);
         return QStringLiteral("SELECT Name, Name2, COMP_ID FROM COMPANY %1 AND NAME2 = ? AND COMP_ID = ?;");
     }
     if (f->optSSN->Value()) {
+        // The owner's SSN by the one rule, in whatever layout a company stores it; "APPLIED FOR"
+        // below as its text, the names beside it telling.
         if (tin != kAppliedFor) {
             params.push_back(tin);
-            return QStringLiteral("SELECT Name, Name2, E_SSN FROM COMPANY %1 AND NAME2 = ? AND E_SSN = ?;");
+            return QStringLiteral("SELECT Name, Name2, E_SSN FROM COMPANY %1 AND NAME2 = ? AND ")
+                + SsnOrTextSql(QStringLiteral("E_SSN"), tin) + QLatin1Char(';');
         }
         params.push_back(tin.toUpper());
         return QStringLiteral("SELECT Name, Name2 FROM COMPANY %1 AND NAME2 = ? AND E_SSN = ?;");
@@ -308,7 +314,8 @@ bool CheckLocationCode()
     }
     sql += QStringLiteral("OFFICECODE = ? AND ");
     params.push_back(Conv(f->txtOfficeCode->Text()));
-    sql += ein ? QStringLiteral("COMP_ID = ? ") : QStringLiteral("E_SSN = ? ");
+    // An owner's SSN by the one rule (or as its text where it names nobody); an EIN as stored.
+    sql += ein ? QStringLiteral("COMP_ID = ? ") : SsnOrTextSql(QStringLiteral("E_SSN"), Conv(f->txtTIN->Text())) + QLatin1Char(' ');
     params.push_back(Conv(f->txtTIN->Text()));
     sql += QStringLiteral("AND COMPANYID <> ?");
     params.push_back(CompanyIdFromText(f->lblCo->Caption()));
@@ -643,7 +650,8 @@ bool DeleteCompanyForms(QString& error)
         if (!RunStep(QString::fromLatin1(s.sql), {id}, QString::fromLatin1(s.label), error))
             return false;
     // State ID numbers are kept per TIN: they go only with the last company of that TIN, and a
-    // company without an EIN has none of its own.
+    // company without an EIN has none of its own. An EIN, compared in the one layout its reader
+    // stores; the SSN rule has no part in it.
     if (!v.Comp_ID.isEmpty()
         && !RunStep(QStringLiteral("DELETE FROM StateID WHERE Comp_ID = ? AND NOT EXISTS "
                                    "(SELECT 1 FROM COMPANY WHERE COMP_ID = ? AND COMPANYID <> ?)"),

@@ -5,6 +5,7 @@
 #include "data/Services.h"
 #include "data/TinRoutines.h"
 #include "data/TransferTables.h"
+#include "data/ValueRules.h"
 #include "platform/db/SchemaObjects.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
@@ -117,6 +118,9 @@ bool DBObj::OpenDB()
         std::unique_ptr<db::Database> d = db::Database::Open(name_, QString::fromLatin1(kDatabasePassword));
         // Statements that look a person up by SSN compare by the one rule the code does.
         db::CreateTextFunction(*d, QStringLiteral("SsnKey"), [](const QString& ssn) { return SsnKey(ssn); });
+        // Statements that ask whether a column holds anything a user typed read it as the entry
+        // step does: blanks of every kind, tabs and characters that take no room are nothing.
+        db::CreateTextFunction(*d, QStringLiteral("EnteredText"), [](const QString& text) { return EnteredText(text); });
         db_ = std::move(d);
         connect_ = QStringLiteral(";pwd=") + QString::fromLatin1(kDatabasePassword);
         open_ = -1;

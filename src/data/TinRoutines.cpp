@@ -175,13 +175,61 @@ void ShowInvalidEinMessage()
     ui::MsgBox(QStringLiteral("Please enter a valid EIN."), ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid EIN"));
 }
 
+namespace {
+
+// The nine digits of an SSN written in one of the layouts stored SSNs come in: ddd-dd-dddd,
+// ddddddddd, ddd.dd.dddd, or with blanks between the groups (one separator of any of these at
+// each place, blanks around it too); empty for any other text.
+QString NineSsnDigits(const QString& text)
+{
+    QString digits;
+    digits.reserve(9);
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const int groups[] = {3, 2, 4};
+    for (int g = 0; g < 3; ++g) {
+        if (g > 0) {
+            int marks = 0;
+            while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('.'))) {
+                if (text.at(i) != QLatin1Char(' ') && ++marks > 1)
+                    return QString();
+                ++i;
+            }
+        }
+        for (int d = 0; d < groups[g]; ++d, ++i) {
+            if (i >= n || text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+                return QString();
+            digits += text.at(i);
+        }
+    }
+    return i == n ? digits : QString();
+}
+
+} // namespace
+
 QString SsnKey(const QString& ssn)
 {
     const QString entered = EnteredText(ssn, ValueKind::Ssn).trimmed();
-    if (entered.isEmpty() || IsAppliedFor(entered))
+    if (entered.isEmpty())
         return QString();
-    static const QRegularExpression ssnLayout(QStringLiteral("^([0-9]{3})[- ]?([0-9]{2})[- ]?([0-9]{4})$"));
-    if (const QRegularExpressionMatch m = ssnLayout.match(entered); m.hasMatch())
-        return m.captured(1) + m.captured(2) + m.captured(3);
+    if (const QString digits = NineSsnDigits(entered); !digits.isEmpty()) {
+        // A number the SSN rule refuses as never issued (000-00-0000, 666-..., 123-45-6789) names
+        // no one: the program never takes it at entry, so two of them are two unknown people.
+        if (ReadValue(ValueKind::Ssn, digits).refusal == ValueRefusal::NotIssued)
+            return QString();
+        return digits;
+    }
+    if (IsAppliedFor(entered))
+        return QString();
     return entered.toUpper();
+}
+
+QString SameSsnSql(const QString& column)
+{
+    return QStringLiteral("(SsnKey(%1) <> '' AND SsnKey(%1) = SsnKey(?))").arg(column);
+}
+
+QString SsnOrTextSql(const QString& column, const QString& ssn)
+{
+    return SsnKey(ssn).isEmpty() ? QStringLiteral("%1 = ?").arg(column) : SameSsnSql(column);
 }

@@ -37,14 +37,26 @@ bool IsFormattedBoxKey(QChar typed, QChar separator);
 bool IsPhoneBoxKey(QChar typed);
 
 // The person an SSN names, as every route that looks a person up by SSN compares two of them (an
-// employee, a master-list payee, an imported record): an SSN of nine digits is its digits in every
-// layout it may be stored in ("123-45-6789", "123456789", "123 45 6789", full-width digits or a
-// word processor's dashes as the entry step reads them); any other TIN is its text as the entry
-// step leaves it, in capitals (an EIN's "12-3456789" stays apart from the SSN of its digits). The
-// empty key names nobody: an empty text, blanks alone and "APPLIED FOR" are no one's SSN, so two
-// of them never make one person. Statements reach it as the function SsnKey of every connection
-// the program opens (Null stays Null).
+// employee, a master-list payee, an imported record, a form's holder): an SSN of nine digits is
+// its digits in every layout it may be stored in ("123-45-6789", "123456789", "123 45 6789",
+// "123.45.6789", full-width digits or a word processor's dashes as the entry step reads them); any
+// other TIN is its text as the entry step leaves it, in capitals (an EIN's "12-3456789" stays apart
+// from the SSN of its digits). The empty key names nobody: an empty text, blanks alone, "APPLIED
+// FOR" in any letter case, and a number the SSN rule of the value table refuses as never issued
+// (000-00-0000, 666-12-3456, ...) are no one's SSN, so two of them never make one person.
+// Statements reach it as the function SsnKey of every connection the program opens (Null stays
+// Null).
 QString SsnKey(const QString& ssn);
+// The condition of a statement that picks the rows whose column names the same person as its one
+// parameter, by SsnKey: no row where either side names nobody. The function on the column reads
+// every row the rest of the statement leaves, so a statement over a large table narrows it first
+// (a company, a person's number) where it can.
+QString SameSsnSql(const QString& column);
+// The same for a check that weighs other columns beside the TIN (the names of a duplicate, a
+// company's office code) or a look-up that only shows a row: a TIN that names somebody finds his
+// rows by SameSsnSql; one that names nobody ("APPLIED FOR") finds the rows of that very text, in
+// any letter case, for the other columns to tell. Its one parameter is the TIN given as ssn.
+QString SsnOrTextSql(const QString& column, const QString& ssn);
 
 // The statement that takes a person who now has a form off the master list of payees, its one
 // parameter the person's SSN: the payee of the same SsnKey goes; an SSN that names nobody takes

@@ -87,7 +87,9 @@ QString DeleteBlankEmployeesSql()
     QStringList empty;
     for (const db::FieldDef& f : PersonLayout(QStringLiteral("PERSON")).fields)
         if (f.type == db::FieldType::Text && !derived.contains(f.name, Qt::CaseInsensitive))
-            empty << QStringLiteral("TRIM(IFNULL([%1], '')) = ''").arg(f.name);
+            // Nothing typed: Null, an empty text, blanks, or what the entry step takes away (tabs,
+            // no-break and zero-width spaces). The plain test first spares the function call.
+            empty << QStringLiteral("(TRIM(IFNULL([%1], '')) = '' OR EnteredText([%1]) = '')").arg(f.name);
     // A record of no company (its key Null, empty or 0: a truly empty row) is no company's
     // employee: it goes with the saved company's blank records. The key compared alone would
     // never take it, a Null key matching nothing.

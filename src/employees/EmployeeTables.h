@@ -16,7 +16,9 @@ db::TableLayout ControlIDLayout(const QString& name);  // ControlID: account num
 // nothing typed when every text column of PersonLayout that a user fills (the TIN, the names and
 // suffix, the street, city, state, ZIP, province, postal code, country, telephone, account number;
 // all but the columns the program derives: the employer's TIN, the name list, the country's name)
-// is empty or blanks. A named employee stays whatever his TIN holds, with or without a form.
+// is Null, empty, or blanks as the entry step reads them (tabs, no-break and zero-width spaces
+// too). A named employee stays whatever his TIN holds, with or without a form. The statement calls
+// EnteredText, a function of every connection the program opens.
 QString DeleteBlankEmployeesSql();
 
 } // namespace data

@@ -825,9 +825,13 @@ void frmDataList::CollectInfo()
                        "RecipientTemp.INITIAL, RecipientTemp.FIRSTNAME,  RecipientTemp.SUFFIX, RecipientTemp.NameLine2,  "
                        "RecipientTemp.ADDRESS1, RecipientTemp.ADDRESS2, RecipientTemp.CITY,  RecipientTemp.STATE, "
                        "RecipientTemp.ZIP, COMPANY.E_SSN, RecipientTemp.CONTROLID,  COMPANY.TELEPHONE FROM COMPANY, "
-                       "RecipientTemp  WHERE (RecipientTemp.SSN = ")
-            + SqlHelp::TextLiteral(strPickedSSN) + QStringLiteral(") AND (COMPANY.COMPANYID = ") + QString::number(id)
-            + QLatin1Char(')'),
+                       "RecipientTemp  WHERE (RecipientTemp.TempID = ")
+            // The entry picked by its number and kind (a payee's row carries PersID 0), not by its
+            // SSN: one stored in another layout would find nobody, and an SSN that names nobody
+            // ("APPLIED FOR") would bring a payee and an employee of one number together.
+            + QString::number(lblPersID->Caption().trimmed().toLongLong()) + QStringLiteral(" AND RecipientTemp.PersID = ")
+            + (bPayeePicked ? QStringLiteral("0") : QString::number(lblPersID->Caption().trimmed().toLongLong()))
+            + QStringLiteral(") AND (COMPANY.COMPANYID = ") + QString::number(id) + QLatin1Char(')'),
         QStringLiteral("Create TempInfo"));
 }
 
@@ -887,11 +891,13 @@ void frmDataList::lstEmployee_Click()
             const QString table = QLatin1Char('[') + code + QLatin1Char(']');
             const long long persId = static_cast<long long>(db::Value::Val(personNo));
             RecordsetPtr snap;
-            // Any stored form of the person counts; the one found is the one loaded.
+            // Any stored form of the person counts; the one found is the one loaded. The person is
+            // his number: his form's SSN may be stored in another layout, or name nobody ("APPLIED
+            // FOR"), and a compare of it would start a second form of his.
             if (gDatabase().OpenSnap(snap,
                                      QStringLiteral("SELECT R_SSN, ID_CLIENT FROM ") + table
-                                         + QStringLiteral("  WHERE R_SSN = ? AND PERSID = ? AND COMPFEDID = ? ORDER BY ID_CLIENT"),
-                                     {db::Value(lblSSN->Caption()), db::Value(persId), db::Value(companyId)})) {
+                                         + QStringLiteral("  WHERE PERSID = ? AND COMPFEDID = ? ORDER BY ID_CLIENT"),
+                                     {db::Value(persId), db::Value(companyId)})) {
                 strPickedSSN = lblSSN->Caption();
                 lblPersID->SetCaption(QString::number(persId));
                 // A payee has no form yet: a form found under its list number is an employee's.

@@ -687,7 +687,10 @@ void frmEmployees::LoadEmployeeRecord()
                                            "NameList, Address1, Address2, City, State, Zip, "
                                            "Phone, Province, PostalCode, CountryCode, CountryName, ControlID "
                                            " FROM Person WHERE CompanyID = ?")
-            + (bySsn ? QStringLiteral(" AND SSN = ?") : QStringLiteral(" AND PersID = ?"));
+            // The list's pick by SSN: the employee of the same SSN by the one rule; an SSN that
+            // names nobody ("APPLIED FOR") shows the row of that very text, as the list showed it
+            // (the row is only shown: a save goes by its number).
+            + (bySsn ? QStringLiteral(" AND ") + SsnOrTextSql(QStringLiteral("SSN"), employee) : QStringLiteral(" AND PersID = ?"));
         if (gDatabase().OpenSnap(employeeRs_, sql, {companyId, key})) {
             employeeRsOpen_ = -1;
             ShowEmployeeRecord();
@@ -760,7 +763,9 @@ void frmEmployees::LoadListedRecipient()
     RecordsetPtr rs;
     const QString sql = QStringLiteral("SELECT PERSID, SSN, LastName, Initial, FirstName, Suffix, "
                                        "NameLine2, Address1, Address2, City, State, Zip, ControlID "
-                                       " FROM RecipientTemp WHERE SSN = ?");
+                                       " FROM RecipientTemp WHERE ")
+        // The listed payee of the same SSN by the one rule; one without an SSN is found by its text.
+        + SsnOrTextSql(QStringLiteral("SSN"), list->lblSSN->Caption());
     if (!gDatabase().OpenSnap(rs, sql, {list->lblSSN->Caption()}))
         return;
     try {
@@ -1383,7 +1388,10 @@ bool frmEmployees::CheckTinOfAnotherEmployee()
     const long long company = EmployeeIdFromText(txtCompanyID->Text(), &ok);
     if (!ok)
         return true; // no company chosen: the saves' own checks say so
-    QString sql = QStringLiteral("SELECT FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE SSN = ? AND COMPANYID = ?");
+    // Another employee of the company with the same TIN by the one SSN rule, in whatever layout it
+    // is stored ("234567890", " 234 56 7890 ").
+    QString sql = QStringLiteral("SELECT FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE ") + SameSsnSql(QStringLiteral("SSN"))
+        + QStringLiteral(" AND COMPANYID = ?");
     std::vector<db::Value> params{tin, company};
     // The shown employee keeps its own TIN; an entry of the pick list (number 0) is not stored yet.
     if (const QString pers = txtPersID->Text().trimmed(); !pers.isEmpty()) {
@@ -1765,7 +1773,9 @@ bool frmEmployees::InsertEmployee()
                                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                               values, QStringLiteral("Person.InsertLine"));
     if (ok && optEIN->Value())
-        ok = RunEmployeeStep(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = ?"), {txtSSN->Text()},
+        // The new row alone is an EIN holder's: another person's row of the same TIN text keeps
+        // its own flag.
+        ok = RunEmployeeStep(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE PERSID = ? AND COMPANYID = ?"), {pers, company},
                              QStringLiteral("Person.CheckSSN"));
     ok = ok && work.Commit();
     if (!ok) {
@@ -1853,7 +1863,9 @@ int frmEmployees::UpdateLine()
             sql += QStringLiteral(", ControlID = ?");
             p.push_back(cboControlID->Text());
         }
-        sql += QStringLiteral(" WHERE SSN = ?");
+        // The payee of the employee's former SSN by the one rule: a former TIN that names nobody
+        // ("APPLIED FOR", blanks) follows no payee, and payees without one stay as they are.
+        sql += QStringLiteral(" WHERE ") + SameSsnSql(QStringLiteral("SSN"));
         p.push_back(oldTin);
         ok = RunEmployeeStep(sql, p, QStringLiteral("SavePayeeData"));
     }
@@ -1879,8 +1891,9 @@ int frmEmployees::UpdateLine()
             p.push_back(ColumnToStore("ControlID", cboControlID, cboControlID->Text(), std::nullopt));
         }
         sql += QStringLiteral(" WHERE SSN = ? AND PERSID = ? AND COMPANYID = ?");
-        // The row as loaded: its TIN as stored where the box showed it in its own layout
-        // ("234567890" as 234-56-7890).
+        // The row is found by its key (PERSID, COMPANYID); the TIN is the row's own text as loaded,
+        // not a look-up of a person by SSN, so it is compared as stored rather than by SsnKey: its
+        // TIN as stored where the box showed it in its own layout ("234567890" as 234-56-7890).
         const auto storedTin = loaded_.find(QStringLiteral("SSN"));
         p.push_back(storedTin != loaded_.end() && !storedTin->second.isNull() && app::ReadsAlike(storedTin->second, oldTin, tinKind)
                         ? storedTin->second

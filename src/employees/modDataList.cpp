@@ -4,6 +4,7 @@
 #include "data/DBObj.h"
 #include "data/SqlHelp.h"
 #include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
 #include "employees/OpenScreen.h"
 #include "employees/frmDataList.h"
 #include "platform/db/Error.h"
@@ -156,6 +157,8 @@ void FillEmployeeList()
             list->lstTopSearch->Clear();
             db.Execute(QStringLiteral("DELETE FROM RecipientTemp;"), QStringLiteral("Clear off PayeeCntErr table"));
             ui::DoEvents();
+            // The payees listed are those whose SSN has the length of its layout (ddd-dd-dddd,
+            // "APPLIED FOR"): a filter of the list, which compares no two people.
             db.Execute(QStringLiteral("INSERT INTO RecipientTemp (FirstName, Initial, LastName, Suffix, SSN, FormType, PersID, "
                                       "NameLine2, Address1, Address2, City, State, Zip, TempID)SELECT Recipient.FirstName, "
                                       "Recipient.Initial, Recipient.LastName, Recipient.Suffix, Recipient.SSN, 0, 0, "
@@ -267,7 +270,11 @@ void CollectCompanyInfo()
 
 bool CountEmployeeTIN(const QString& strTIN)
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs  FROM Person  WHERE SSN = ?");
+    // The employee of the same SSN by the one rule, in whatever layout it is stored. An SSN that
+    // names nobody ("APPLIED FOR", empty) is compared as its text: the form's save then goes on as
+    // it always did, by the form's own employee number, rather than making him a second time.
+    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs  FROM Person  WHERE ")
+        + SsnOrTextSql(QStringLiteral("SSN"), strTIN);
     std::vector<db::Value> params{db::Value(strTIN)};
     const frmDataList* list = ui::Forms::Find<frmDataList>();
     const QString code = list ? list->lblForm->Caption() : QString();

@@ -4,6 +4,7 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
 #include "data/ValueRules.h"
 #include "employees/frmEmployees.h"
 #include "platform/ui/Dialogs.h"
@@ -63,8 +64,12 @@ bool DuplicateCount(const QString& tin, bool excludeShown, bool& ok)
         return false;
     }
     // Names are compared in the form the saves store them: trimmed, apostrophes as double quotes.
-    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE SSN = ?"
-                                 " AND COALESCE(FNAME, '') = ? AND COALESCE(MNAME, '') = ?"
+    // A TIN is the same person's by the one SSN rule, in whatever layout it is stored. A TIN that
+    // names nobody ("APPLIED FOR") is compared as its text: the same names under it are then the
+    // same record ("the TIN and the Name"), while two such employees of other names stay two.
+    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE ")
+        + SsnOrTextSql(QStringLiteral("SSN"), tin)
+        + QStringLiteral(" AND COALESCE(FNAME, '') = ? AND COALESCE(MNAME, '') = ?"
                                  " AND COALESCE(LNAME, '') = ? AND COALESCE(NAME2, '') = ? AND COMPANYID = ?");
     std::vector<db::Value> params{tin,
                                   Conv(f->txtFName->Text().trimmed()),
@@ -247,6 +252,9 @@ bool SetTINTypeFlags()
         return false;
     }
     const QString label = QStringLiteral("CheckTINformat");
+    // The kind of each employee's TIN from its stored layout (an EIN's dash after two digits, an
+    // SSN's after three, "APPLIED FOR" in any case): a flag of each row by its own text, which
+    // compares no two people and so keeps the stored text rather than the person's key.
     return RunEmployeeStep(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = 'APPLIED FOR' AND COMPANYID = ?"),
                            {company}, label)
         && RunEmployeeStep(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE substr(SSN, 3, 1) = '-' AND COMPANYID = ?"),
@@ -287,14 +295,16 @@ bool DeleteEmployeeTaxForms()
 
 bool LookupEmployeeBySSN(const QString& tin)
 {
+    // The person of the same SSN by the one rule, on file for any company or on the master list; an
+    // SSN that names nobody finds nobody.
     bool ok = false;
-    if (Count(QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE SSN = ?"), {tin}, ok) > 0) {
+    if (Count(QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE ") + SameSsnSql(QStringLiteral("SSN")), {tin}, ok) > 0) {
         LoadEmployeeFromPerson();
         return true;
     }
     if (!ok)
         return false;
-    if (Count(QStringLiteral("SELECT COUNT(*) AS TotalRecs FROM Recipient WHERE SSN = ?"), {tin}, ok) > 0) {
+    if (Count(QStringLiteral("SELECT COUNT(*) AS TotalRecs FROM Recipient WHERE ") + SameSsnSql(QStringLiteral("SSN")), {tin}, ok) > 0) {
         LoadEmployeeFromRecipient();
         return true;
     }
@@ -309,7 +319,8 @@ void LoadEmployeeFromPerson()
         return;
     long long company = 0;
     try {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE SSN = ? ORDER BY COMPANYID, PERSID"),
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE ") + SameSsnSql(QStringLiteral("SSN"))
+                                        + QStringLiteral(" ORDER BY COMPANYID, PERSID"),
                                     {f->txtSSN->Text()}, db::dbOpenSnapshot);
         if (rs->Eof())
             return;
@@ -358,7 +369,7 @@ void LoadEmployeeFromRecipient()
     if (!db)
         return;
     try {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM RecipientTemp WHERE SSN = ?"), {f->txtSSN->Text()},
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM RecipientTemp WHERE ") + SameSsnSql(QStringLiteral("SSN")), {f->txtSSN->Text()},
                                     db::dbOpenSnapshot);
         if (rs->Eof())
             return;

@@ -1,5 +1,6 @@
 #include "import/ErrorList.h"
 #include "data/DBObj.h"
+#include "data/TinRoutines.h"
 #include "import/StagingPasses.h"
 
 using import_staging::RunStep;
@@ -77,7 +78,9 @@ ImportStepResult ErrorList::List(Notes variant, const std::function<QString(cons
             notes = f.code;
         // The list's NOTES holds 75 characters: a longer message is cut, never the import stopped.
         notes.truncate(kNotesWidth);
-        r = RunStep(QStringLiteral("INSERT INTO temp.ImportFindings (Row, SSN, Notes) VALUES (?, ?, ?)"), {f.row, f.ssn, notes},
+        // A finding is kept under the person its SSN names (SsnKey), or under its row alone where
+        // the SSN names nobody ("APPLIED FOR", empty): such rows are as many people as rows.
+        r = RunStep(QStringLiteral("INSERT INTO temp.ImportFindings (Row, SSN, Notes) VALUES (?, ?, ?)"), {f.row, SsnKey(f.ssn), notes},
                     QStringLiteral("Record Finding"));
     }
     if (!r.ok)
@@ -90,8 +93,9 @@ ImportStepResult ErrorList::List(Notes variant, const std::function<QString(cons
         listed_[f.row] << f.code;
     pending_.clear();
 
-    // One list row for every staged row of the company that a finding takes: all rows with the
-    // finding's SSN, or the finding's own row when it has none.
+    // One list row for every staged row of the company that a finding takes: all rows of the
+    // finding's person (the same SSN by the one rule), or the finding's own row when its SSN names
+    // nobody.
     const Source& c = source_;
     const auto col = [](const QString& name) { return name == QLatin1String("''") ? name : QStringLiteral("s.") + name; };
     const QString listing =
@@ -103,16 +107,16 @@ ImportStepResult ErrorList::List(Notes variant, const std::function<QString(cons
         + QStringLiteral(", ?, f.Notes FROM [") + table_ + QStringLiteral("] AS s INNER JOIN temp.ImportFindings AS f ON ");
     const QString company = QStringLiteral(" AND s.") + c.company + QStringLiteral(" = ?");
     const std::vector<db::Value> params = {companyId_, formType_, companyId_};
-    r = RunStep(listing + QStringLiteral("s.") + c.ssn + QStringLiteral(" = f.SSN WHERE f.SSN <> ''") + company, params,
+    r = RunStep(listing + QStringLiteral("f.SSN = SsnKey(s.") + c.ssn + QStringLiteral(") WHERE f.SSN <> ''") + company, params,
                 QStringLiteral("Create TempPayeeErr table"));
     if (r.ok)
         r = RunStep(listing + QStringLiteral("s.rowid = f.Row WHERE f.SSN = ''") + company, params,
                     QStringLiteral("Create TempPayeeErr table"));
     if (r.ok && variant == Notes::Overwrite)
         r = RunStep(QStringLiteral("UPDATE TempPayeeErr SET NOTES = (SELECT f.Notes FROM temp.ImportFindings AS f "
-                                   "WHERE f.SSN = TempPayeeErr.SSN ORDER BY f.rowid DESC LIMIT 1) "
-                                   "WHERE CompanyID = ? AND FILETYPE = ? AND SSN <> '' "
-                                   "AND SSN IN (SELECT SSN FROM temp.ImportFindings)"),
+                                   "WHERE f.SSN = SsnKey(TempPayeeErr.SSN) ORDER BY f.rowid DESC LIMIT 1) "
+                                   "WHERE CompanyID = ? AND FILETYPE = ? AND SsnKey(SSN) <> '' "
+                                   "AND SsnKey(SSN) IN (SELECT SSN FROM temp.ImportFindings)"),
                     {companyId_, formType_}, QStringLiteral("Update Notes"));
     if (r.ok)
         r = RunStep(QStringLiteral("INSERT INTO temp.ImportRejects (Row, SSN) SELECT Row, SSN FROM temp.ImportFindings"), {},
@@ -127,8 +131,10 @@ ImportStepResult ErrorList::Reject()
             rejected_ += gDatabase().GetDBHandle()->RowsAffected();
         return r;
     };
-    ImportStepResult r = counted(RunStep(QStringLiteral("DELETE FROM [") + table_ + QStringLiteral("] WHERE ") + source_.ssn
-                                             + QStringLiteral(" IN (SELECT SSN FROM temp.ImportRejects WHERE SSN <> '')"),
+    // The rows of each rejected person by the one SSN rule; a row whose SSN names nobody goes by its
+    // row alone.
+    ImportStepResult r = counted(RunStep(QStringLiteral("DELETE FROM [") + table_ + QStringLiteral("] WHERE SsnKey(") + source_.ssn
+                                             + QStringLiteral(") IN (SELECT SSN FROM temp.ImportRejects WHERE SSN <> '')"),
                                          {}, QStringLiteral("Delete Wrong TIN")));
     if (r.ok)
         r = counted(RunStep(QStringLiteral("DELETE FROM [") + table_

@@ -298,6 +298,8 @@ void Committer::insertEmployees()
             QStringLiteral(" WHERE COMPFEDID = ? AND (SsnKey(R_SSN) = '' OR SsnKey(R_SSN) NOT IN "
                            "(SELECT SsnKey(SSN) FROM PERSON WHERE COMPANYID = ? AND SSN IS NOT NULL))"),
         {company(), in_.payerTin, company(), company()}, QStringLiteral("Save to PERSON table"));
+    // The flag of each row's own TIN ("APPLIED FOR" in any letter case holds no SSN): no two people
+    // are compared.
     if (in_.form == TaxForm::Form1095B)
         run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = 'APPLIED FOR' AND COMPANYID = ?"), {company()},
             QStringLiteral("UPDATE CHKSSN OF PERSON"));
@@ -418,7 +420,10 @@ void Committer::removeDuplicateEmployees()
         const QString ssn = rs->Fields(1).toString();
         const QString list = rs->Fields(3).toString();
         const long long persId = rs->Fields(2).toLongLong();
-        // No SSN is no duplicate: employees kept without one are each their own.
+        // No SSN is no duplicate: employees kept without one are each their own. The others are
+        // compared as stored, with their name list: only rows this import made are removed, and
+        // those carry the SSN as the import's reader laid it out (one staged person in one text);
+        // the import has matched stored employees by the one SSN rule before it made any.
         if (ssn.trimmed().isEmpty())
             continue;
         if (!first && ssn == anchorSsn && list == anchorList) {

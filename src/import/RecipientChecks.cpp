@@ -73,6 +73,8 @@ ImportStepResult CheckSsnGiven1095C(ErrorList& list)
         return r;
     std::vector<StagedRow> rows;
     QString error;
+    // The rows that give no SSN at all (the copy trims each cell): a test of each row's own value,
+    // which compares no two people.
     if (!ReadStagedRows(list.StagingTable(), {QStringLiteral("R_SSN")},
                         QStringLiteral("IFNULL(R_SSN, '') = '' AND COMPFEDID = ") + QString::number(list.CompanyId()),
                         QStringLiteral("rowid"), rows, &error))

@@ -102,6 +102,7 @@ ImportStepResult CheckTins(ErrorList& list, ImportStatus& status)
         return r;
     std::vector<StagedRow> rows;
     QString error;
+    // Each staged row's own SSN, judged by the TIN rule: no two people are compared here.
     if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN")}, QStringLiteral("R_SSN <> ''"), QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The employees' SSNs could not be read: ") + error);
     for (const StagedRow& row : rows) {

@@ -355,6 +355,8 @@ ImportStepResult LoadImportPayees(frmDataImportPrep& screen)
     Steps steps;
     steps.Take(import_staging::CopyGrid(screen, {QStringLiteral("ImportPayees"), QStringLiteral("COMPANYID"), 2},
                                         EmployeeListColumns(), QStringLiteral("Importing...")));
+    // A row of the sheet that holds nothing (the copy trims each cell): an emptiness test of the
+    // row itself, which compares no two people.
     steps.Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ? AND EE_SSN = '' AND FIRSTNAME = '' AND NAME2 = ''"),
               {static_cast<long long>(company)}, QStringLiteral("Delete Blank row in ImportPayees"));
     if (steps.ok() && !work.Commit())
@@ -500,7 +502,8 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
               {screen.txtPayerTIN->Text(), company}, QStringLiteral("UPDATE ADDRESS1 OF ImportPayees"));
     // TINs of neither the EIN nor the SSN length are not kept: of the rows this import brings (not
     // yet numbered) alone. An employee the company had before, named but without an SSN, is the
-    // user's, and stays.
+    // user's, and stays. These and the flags below judge each row's own TIN by its stored length
+    // and text; no two people are compared, so the SSN rule's key has no part in them.
     steps.Run(QStringLiteral("DELETE FROM PERSON WHERE (LENGTH(SSN) < 10 OR LENGTH(SSN) > 11) AND PERSID = 0 AND COMPANYID = ?"),
               {company},
               QStringLiteral("DELETE WRONG SSN OF PERSON"));
@@ -540,7 +543,10 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
         for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
             const QString ssn = rs->Fields(1).toString();
             const QString list = rs->Fields(3).toString();
-            // No SSN is no duplicate: employees kept without one are each their own.
+            // No SSN is no duplicate: employees kept without one are each their own. The others are
+            // compared as stored with their name list (which holds the TIN as stored too): a row of
+            // the same text and names twice; the import matched stored employees by the one SSN
+            // rule before it added any.
             if (ssn.trimmed().isEmpty())
                 continue;
             if (!first && ssn == anchorSsn && list == anchorList) {

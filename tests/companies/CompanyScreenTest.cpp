@@ -1,6 +1,7 @@
 // The company screen as a user drives it: adding, changing and deleting filers, what reaches
 // COMPANY and the tax-form rows, and the refusals on the way.
 #include "CompanyFixture.h"
+#include "support/SsnLayouts.h"
 #include "app/DataListParts.h"
 #include "app/Notices.h"
 #include "data/TextRoutines.h"
@@ -189,6 +190,45 @@ TEST_F(CompanyTest, OneTinCarriesOneName)
     Click(f->cmdSave);
     Settle();
     EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 2")), QStringLiteral("Pat Lee"));
+}
+
+// A company kept under its owner's SSN is found by the one SSN rule: another company of the same
+// SSN in any layout it is stored in (undashed, blanks, dots, full-width digits) is refused under
+// another name, while an SSN that names nobody, or an EIN of the same digits, is no clash.
+TEST_F(CompanyTest, OneOwnersSsnCarriesOneNameInEveryLayout)
+{
+    for (const auto& layout : ssn_layouts::All()) {
+        if (layout.null)
+            continue;
+        SCOPED_TRACE(layout.name);
+        Db().Execute(QStringLiteral("DELETE FROM COMPANY"));
+        Company a;
+        a.ein.clear();
+        a.ssn = layout.text;
+        AddCompany(a);
+        Company b;
+        b.id = 2;
+        b.ein.clear();
+        b.ssn = ssn_layouts::kPerson;
+        b.name = QStringLiteral("Other Name");
+        b.office = QStringLiteral("0002");
+        AddCompany(b);
+        frmCompany* f = OpenStoredCompanyScreen(2);
+        Type(f->txtContactName, QStringLiteral("Someone Else"));
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("This Company is setup with an SSN")), ui::vbOK, QStringLiteral("Reminder"));
+        if (layout.IsPerson())
+            dialogs.ExpectMsgBox(QStringLiteral("Please enter correct Payer TIN and Name."), ui::vbOK, kTitle);
+        dialogs.SetLenient(!layout.IsPerson());   // a stored company's reminders are not this test's
+        Click(f->cmdSave);
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+        Settle();
+        EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 2")),
+                  layout.IsPerson() ? QStringLiteral("Pat Lee") : QStringLiteral("Someone Else"));
+        if (ui::Forms::IsLoaded<frmCompany>())
+            ui::Forms::Find<frmCompany>()->Unload();
+        Settle();
+    }
 }
 
 // The values the user changed reach the company's forms, which have not gone out, with the rest of

@@ -1,4 +1,5 @@
 #include "data/TinRoutines.h"
+#include "support/SsnLayouts.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,43 @@ TEST(IsValidSsn, PatternOfTheNumbersNeverIssued)
                             "123456789", " 123-45-6788", "123-45-6788 ", "123-45-6788\n", "12-345-6788",
                             "abc-de-fghi", ""})
         EXPECT_FALSE(IsValidSsn(bad)) << bad;
+}
+
+// The one rule by which every route tells whether two SSNs name one person: an issued SSN is its
+// nine digits in any layout it is stored in; an EIN stays its own text; a text that names nobody
+// (nothing, blanks, "applied for" in any case, a number the SSN rule refuses as never issued) has
+// the empty key, so that no two of them are one person.
+TEST(SsnKey, OnePersonOneKeyInEveryLayout)
+{
+    struct Case {
+        QString stored;
+        QString key;
+    };
+    const QString fullWidth = QString::fromUtf8("\uFF13\uFF10\uFF11-\uFF12\uFF12-\uFF13\uFF13\uFF13\uFF13");
+    const Case cases[] = {
+        {"301-22-3333", "301223333"},   {"301223333", "301223333"},      {"301 22 3333", "301223333"},
+        {" 301 22 3333 ", "301223333"}, {"301.22.3333", "301223333"},    {"301. 22 .3333", "301223333"},
+        {fullWidth, "301223333"},       {QString::fromUtf8("301\u201322\u20133333"), "301223333"},
+        {QString::fromUtf8("\u00A0301-22-3333\u200B"), "301223333"},
+        // An EIN of the same digits, and texts that are no SSN layout, keep their own text.
+        {"30-1223333", "30-1223333"},   {"30.1223333", "30.1223333"},    {"301--22-3333", "301--22-3333"},
+        {"301-22-333", "301-22-333"},   {"x301-22-3333", "X301-22-3333"},
+        // Nobody's.
+        {"", ""},                       {"   ", ""},                     {"APPLIED FOR", ""},
+        {"applied for", ""},            {"Applied  For", ""},            {"000-00-0000", ""},
+        {"000000000", ""},              {"000.00.0000", ""},             {"666-12-3456", ""},
+        {"123-45-6789", ""},            {"301-00-3333", ""},             {"301-22-0000", ""},
+        {"900-12-3456", "900123456"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SsnKey(c.stored), c.key) << "'" << c.stored.toStdString() << "'";
+    // The layouts every route's table runs over: two of them are one person by the key exactly
+    // where the table says so.
+    for (const auto& a : ssn_layouts::All())
+        for (const auto& b : ssn_layouts::All()) {
+            const QString ka = SsnKey(a.text), kb = SsnKey(b.text);
+            EXPECT_EQ(!ka.isEmpty() && !a.null && !b.null && ka == kb, ssn_layouts::OnePerson(a, b)) << a.name << " / " << b.name;
+        }
 }
 
 // Typing one character into an SSN or date box: the text before the selection, the character and

@@ -4,6 +4,7 @@
 // sent; nothing is marked.
 #include "TaxEfileFixture.h"
 #include "support/FakeEfileService.h"
+#include "support/SsnLayouts.h"
 
 using namespace efile_test;
 using namespace testing_support;
@@ -70,6 +71,36 @@ TEST_F(EmptySsnEfileList, AFormWithoutAnSsnIsListedByNameAndTheRunNamesTheEmptyS
         dialogs.VerifyAndClear();
         EXPECT_EQ(service.Requests().size(), requests);
         EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y", "12=N"}));
+        f->Unload();
+        Settle();
+    }
+}
+
+// The e-file screen's list holds each form by its person's number: two employees whose SSNs are
+// one person's in two layouts, or name nobody alike, are two entries, neither merged into the
+// other nor left out.
+TEST_F(EmptySsnEfileList, TwoEmployeesOfOneSsnTextAreTwoEntriesInEveryLayout)
+{
+    for (const auto& layout : ssn_layouts::All()) {
+        SCOPED_TRACE(layout.name);
+        AddHal(QString());
+        Exec(QStringLiteral("UPDATE PERSON SET SSN = ? WHERE PERSID = 12"), {layout.Stored()});
+        Exec(QStringLiteral("UPDATE [1095C] SET R_SSN = ? WHERE PERSID = 12"), {layout.Stored()});
+        Exec(QStringLiteral("DELETE FROM PERSON WHERE PERSID = 13"));
+        Exec(QStringLiteral("DELETE FROM [1095C] WHERE PERSID = 13"));
+        Exec(QStringLiteral("DELETE FROM [1095C2] WHERE PERSID = 13"));
+        Exec(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, NAMELIST, COUNTRYCODE, [1095C]) "
+                            "VALUES (13, 5, ?, 'Ida', 'Nash', '', 'Nash, Ida', 'US', -1)"),
+             {layout.IsPerson() ? db::Value(ssn_layouts::kPerson) : layout.Stored()});
+        Add1095C(5, 13, QStringLiteral("1"));
+        Exec(QStringLiteral("UPDATE [1095C] SET R_SSN = (SELECT SSN FROM PERSON WHERE PERSID = 13), R_FNAME = 'Ida', R_MNAME = '', "
+                            "R_LNAME = 'Nash', R_SUFFIX = '', P_NAME = 'Acme Tools' WHERE PERSID = 13"));
+        frmTaxEfile* f = OpenFor(false);
+        Pick(f->cboPayer, IndexOfCompany(f->cboPayer, 5));
+        const QStringList entries = Entries(f->lstPayees);
+        EXPECT_TRUE(entries.contains(taxprint::RecipientEntry(QStringLiteral("Moore, Hal"), 12, QStringLiteral("1"))));
+        EXPECT_TRUE(entries.contains(taxprint::RecipientEntry(QStringLiteral("Nash, Ida"), 13, QStringLiteral("1"))));
+        EXPECT_EQ(f->lblAvailRecipients->Caption(), "5 Employees");
         f->Unload();
         Settle();
     }

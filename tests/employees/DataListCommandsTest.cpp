@@ -244,6 +244,53 @@ TEST_F(DataListCommands, TheUpkeepAfterASaveRemovesATrulyEmptyRecord)
         << "the company's employees stay";
 }
 
+// A record of the saved company that holds nothing a user typed goes at the save, however the
+// nothing is stored: Null, empty texts, blanks (of any kind the entry step takes away), and its
+// company key stored as a text. A record of the company with anything typed stays.
+TEST_F(DataListCommands, TheUpkeepAfterASaveRemovesEveryRecordOfTheCompanyThatHoldsNothing)
+{
+    struct Case {
+        const char* name;
+        const char* insert;   // one PERSON row, PERSID 50
+    };
+    const Case blank[] = {
+        {"the company key alone", "INSERT INTO PERSON (PERSID, COMPANYID) VALUES (50, 1)"},
+        {"Nulls", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, ADDRESS1, CITY, STATE, ZIP, ControlID) "
+                  "VALUES (50, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"},
+        {"empty texts", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, MNAME, SUFFIX, NAME2, ADDRESS1, ADDRESS2, CITY, "
+                        "STATE, ZIP, PHONE, PROVINCE, POSTALCODE, COUNTRYCODE, ControlID) "
+                        "VALUES (50, 1, '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"},
+        {"blanks", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, ADDRESS1, CITY, ZIP) "
+                   "VALUES (50, 1, '   ', ' ', '  ', ' ', '   ', ' ')"},
+        {"tabs and no-break spaces", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, ADDRESS1) "
+                                     "VALUES (50, 1, char(9), char(160), char(12288) || ' ', char(8203))"},
+        {"the key stored as a text", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (50, '1', '', '')"},
+        {"the key as a text with blanks", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (50, ' 1 ', '', '')"},
+        {"the number stored as a text", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES ('50', '1', NULL, '  ')"},
+    };
+    for (const Case& c : blank) {
+        SCOPED_TRACE(c.name);
+        Db().Execute("DELETE FROM PERSON WHERE PERSID = 50");
+        Db().Execute("DELETE FROM [1095C] WHERE PERSID = 1");
+        Db().Execute("DELETE FROM [1095C2] WHERE PERSID = 1");
+        Db().Execute("UPDATE PERSON SET [1095C] = 0 WHERE PERSID = 1");
+        Db().Execute(c.insert);
+        ASSERT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE PERSID = 50"), 1);
+        auto* screen = OpenWithCompany();
+        frmDataList* list = frmDataListForm();
+        Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+        ASSERT_EQ(screen->txt_FName->Text(), "ANN");
+        Click(list->cmdSave);
+        ASSERT_EQ(gFormSaved, -1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE PERSID = 50"), 0);
+        list->Unload();
+        testing_support::Settle();
+    }
+    EXPECT_EQ(Scalar("SELECT group_concat(FNAME) FROM (SELECT FNAME FROM PERSON WHERE COMPANYID = 1 ORDER BY PERSID)").toString(),
+              "ANN,BOB,CAROL,DAN,EVE,FRED,GINA")
+        << "the company's employees stay";
+}
+
 // An employee whose form was just deleted (Delete, Yes) is still the user's employee: the next
 // save keeps him, named without an SSN as he is.
 TEST_F(DataListCommands, AnEmployeeWhoseFormWasJustDeletedSurvivesTheNextSave)

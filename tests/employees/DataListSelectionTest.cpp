@@ -1,5 +1,7 @@
 // The data list's window, company choice, lists, sort, search and picks, driven as a user does.
 #include "DataListFixture.h"
+#include "support/SsnLayouts.h"
+#include <QRegularExpression>
 
 using namespace datalist_test;
 using testing_support::Click;
@@ -226,9 +228,10 @@ TEST_F(DataListSelection, TheTopListOffersQualifyingEmployeesAndMasterListPayees
 }
 
 // Opening the list removes from the master list the payees who are employees: the same SSN by its
-// digits, in either layout on either side. No SSN (empty, blanks, Null, "APPLIED FOR") is anyone's,
-// so a payee kept without one stays while employees without one are on file; an EIN written with
-// the digits of an employee's SSN is another TIN.
+// digits, in any layout on either side (dashes, none, blanks, dots, full-width digits). No SSN
+// (empty, blanks, Null, "APPLIED FOR", a number never issued) is anyone's, so a payee kept without
+// one stays while employees without one are on file; an EIN written with the digits of an
+// employee's SSN is another TIN.
 TEST_F(DataListSelection, OpeningTheListRemovesOnlyMasterListPayeesWhoAreEmployees)
 {
     AddCompany(1, "ACME");
@@ -236,9 +239,12 @@ TEST_F(DataListSelection, OpeningTheListRemovesOnlyMasterListPayeesWhoAreEmploye
     AddEmployee(1, 1, "", "NO", "SSN");
     AddEmployee(1, 2, "  ", "BLANK", "SSN");
     AddEmployee(1, 3, "APPLIED FOR", "APPLIED", "FOR");
-    AddEmployee(2, 4, "123456789", "UNDASHED", "SSN");
+    AddEmployee(2, 4, "234567891", "UNDASHED", "SSN");
     AddEmployee(2, 5, "222-33-4441", "DASHED", "SSN");
     Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, FNAME, LNAME) VALUES (6, 1, 'NULL', 'SSN')");
+    AddEmployee(1, 7, "000-00-0000", "NEVER", "ISSUED");
+    AddEmployee(1, 8, "123456789", "NOT", "ISSUED");
+    AddEmployee(2, 9, "301.22.3333", "DOTTED", "SSN");
     struct Case {
         int tempId;
         const char* ssn;   // nullptr: Null
@@ -246,8 +252,10 @@ TEST_F(DataListSelection, OpeningTheListRemovesOnlyMasterListPayeesWhoAreEmploye
     };
     const Case cases[] = {
         {21, "", true},           {22, nullptr, true},       {23, "   ", true},          {24, "APPLIED FOR", true},
-        {25, "applied for", true}, {26, "123-45-6789", false}, {27, "222334441", false},  {28, "123 45 6789", false},
-        {29, "333-44-5556", true}, {30, "22-2334441", true},   {31, "123-45-678", true},
+        {25, "applied for", true}, {26, "234-56-7891", false}, {27, "222334441", false},  {28, "234 56 7891", false},
+        {29, "333-44-5556", true}, {30, "22-2334441", true},   {31, "123-45-678", true},  {32, "000-00-0000", true},
+        {33, "000000000", true},   {34, "123-45-6789", true},  {35, "301-22-3333", false}, {36, "222.33.4441", false},
+        {37, "\xEF\xBC\x93\xEF\xBC\x90\xEF\xBC\x91-22-3333", false},
     };
     for (const char* code : {"1095C", "1095B"}) {
         SCOPED_TRACE(code);
@@ -265,7 +273,69 @@ TEST_F(DataListSelection, OpeningTheListRemovesOnlyMasterListPayeesWhoAreEmploye
         frmDataListForm()->Unload();
         testing_support::Settle();
     }
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), 6) << "no employee goes";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), 9) << "no employee goes";
+}
+
+// The upkeep over every layout an SSN is stored in: a master-list payee goes exactly where an
+// employee is the same person by the one rule, whatever the layout on either side.
+TEST_F(DataListSelection, TheUpkeepTakesOffTheMasterListOnlyThePayeesWhoAreEmployeesInEveryLayout)
+{
+    AddCompany(1, "ACME");
+    const auto& layouts = ssn_layouts::All();
+    for (const auto& employee : layouts) {
+        SCOPED_TRACE("employee " + employee.name);
+        Db().Execute("DELETE FROM PERSON");
+        Db().Execute("DELETE FROM Recipient");
+        Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES (1, 1, ?, 'KIM', 'RU', '', -1)",
+                     {employee.Stored()});
+        for (size_t i = 0; i < layouts.size(); ++i)
+            Db().Execute("INSERT INTO Recipient (TempID, SSN, FirstName, LastName) VALUES (?, ?, 'SUE', 'AF')",
+                         {static_cast<long long>(i + 1), layouts[i].Stored()});
+        Open<Test1095C>("1095C");
+        for (size_t i = 0; i < layouts.size(); ++i)
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient WHERE TempID = ?", {static_cast<long long>(i + 1)}),
+                      ssn_layouts::OnePerson(employee, layouts[i]) ? 0 : 1)
+                << "payee " << layouts[i].name;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), 1);
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+}
+
+// The pick list holds a payee and an employee of one number and one SSN that names nobody (or the
+// same person's SSN in another layout, where the payee is taken off the list): each entry picked
+// shows its own person, never the other's.
+TEST_F(DataListSelection, EachEntryOfThePickListShowsItsOwnPersonWhateverTheSsn)
+{
+    AddCompany(1, "ACME");
+    for (const auto& layout : ssn_layouts::All()) {
+        // The list shows payees whose SSN has its laid-out length.
+        if (layout.null || layout.text.size() != 11)
+            continue;
+        SCOPED_TRACE(layout.name);
+        Db().Execute("DELETE FROM PERSON");
+        Db().Execute("DELETE FROM Recipient");
+        AddEmployee(1, 5, layout.text, "KIM", "RU");
+        AddPayee(5, layout.text, "SUE", "AF");
+        auto* screen = Open<Test1095C>("1095C");
+        ChooseCompany(1);
+        frmDataList* list = frmDataListForm();
+        const QStringList entries = Entries(list->lstEmployee);
+        const int kim = int(entries.indexOf(QRegularExpression(".*RU, KIM.*")));
+        const int sue = int(entries.indexOf(QRegularExpression(".*AF, SUE.*")));
+        ASSERT_GE(kim, 0);
+        EXPECT_EQ(sue >= 0, !layout.IsPerson()) << "the payee who is an employee is off the list";
+        Pick(list->lstEmployee, kim);
+        EXPECT_EQ(screen->txt_FName->Text(), "KIM");
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM TempInfo"), 1);
+        if (sue >= 0) {
+            Pick(list->lstEmployee, sue);
+            EXPECT_EQ(screen->txt_FName->Text(), "SUE");
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM TempInfo"), 1);
+        }
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
 }
 
 TEST_F(DataListSelection, SortOrdersTheFinishedFormsToo)

@@ -1,6 +1,8 @@
 // The checks that run before an employee is stored, per save path: the condition, the message
 // with its title, where the cursor goes, and that nothing is stored.
 #include "EmployeeFixture.h"
+#include "data/ValueRules.h"
+#include "support/SsnLayouts.h"
 
 using namespace testing_support;
 using namespace employee_test;
@@ -301,4 +303,75 @@ TEST_F(EmployeeSaveChecksTest, AnSsnOfAnotherEmployeeOfTheCompanyIsRefusedAndAtA
     dialogs.VerifyAndClear();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE SSN = '234-56-7890' AND COMPANYID = 2")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE SSN = '234-56-7890'")), 2);
+}
+
+// Add finds the company's employee of the SSN typed in whatever layout his SSN is stored in
+// (undashed, blanks, dots, full-width digits): another name is refused as the SSN of another
+// employee, the same name as the same record, and nothing is stored. A TIN that names nobody
+// ("APPLIED FOR") is no one's: another name under it is a second employee, the same name under it
+// the same record.
+TEST_F(EmployeeSaveChecksTest, AddFindsTheStoredEmployeeOfAnSsnInEveryLayout)
+{
+    struct Case {
+        std::string name;
+        db::Value stored;    // Ann Doe's SSN as stored
+        QString typed;       // the SSN of the employee added
+        bool otherRefused;   // Bob Ray under it is refused
+        bool sameRefused;    // Ann Doe under it is refused
+    };
+    std::vector<Case> cases;
+    for (const auto& l : ssn_layouts::All()) {
+        cases.push_back({l.name, l.Stored(), ssn_layouts::kPerson, l.IsPerson(), l.IsPerson()});
+        // "APPLIED FOR" typed: the same names under it are the same record.
+        if (!l.null && IsAppliedFor(l.text))
+            cases.push_back({l.name + ", applied for typed", l.Stored(), QStringLiteral("APPLIED FOR"), false, true});
+    }
+    AddCompany(1, QStringLiteral("Acme"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db().Execute(QStringLiteral("DELETE FROM PERSON"));
+        AddPerson(Person{});
+        Db().Execute(QStringLiteral("UPDATE PERSON SET SSN = ?"), {c.stored});
+        const QString kOther = QStringLiteral("One SSN, two names: an employee of the company has this SSN (Doe, Ann). "
+                                              "Please enter this employee's own SSN.");
+        // Another name.
+        AddFromManager(1, [&](frmEmployees* f) {
+            Valid(f);
+            f->txtSSN->SetText(c.typed);
+            if (c.otherRefused) {
+                dialogs.ExpectMsgBox(kOther, ui::vbOK, QStringLiteral("Employee Data"));
+                Click(f->cmdSave);
+                dialogs.VerifyAndClear();
+                EXPECT_TRUE(f->txtSSN->HasFocus());
+                f->txtSSN->SetText(QString());
+                Click(f->cmdClose);
+            } else {
+                Click(f->cmdSave);
+            }
+        });
+        dialogs.VerifyAndClear();
+        Settle();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), c.otherRefused ? 1 : 2);
+        // The same name: the same record.
+        Db().Execute(QStringLiteral("DELETE FROM PERSON WHERE PERSID <> 1"));
+        AddFromManager(1, [&](frmEmployees* f) {
+            Valid(f);
+            f->txtSSN->SetText(c.typed);
+            f->txtFName->SetText(QStringLiteral("Ann"));
+            f->txtLName->SetText(QStringLiteral("Doe"));
+            if (!c.sameRefused) {
+                Click(f->cmdSave);
+                return;
+            }
+            dialogs.ExpectMsgBox(kDuplicate, ui::vbOK, QStringLiteral("Employee Data"));
+            Click(f->cmdSave);
+            dialogs.VerifyAndClear();
+            EXPECT_TRUE(f->txtSSN->HasFocus());
+            f->txtSSN->SetText(QString());
+            Click(f->cmdClose);
+        });
+        dialogs.VerifyAndClear();
+        Settle();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), c.sameRefused ? 1 : 2);
+    }
 }

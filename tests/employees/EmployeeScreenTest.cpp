@@ -2,6 +2,7 @@
 // tax-form screen beside the forms data list. Adding, the duplicate refusal, the typing rules of
 // the telephone, ZIP and TIN boxes, the address layouts, the copy into the form rows, deleting.
 #include "EmployeeFixture.h"
+#include "support/SsnLayouts.h"
 #include "data/TextRoutines.h"
 #include "employees/modEmployee.h"
 #include "support/RowSnapshot.h"
@@ -452,6 +453,48 @@ TEST_F(EmployeeScreenTest, AnEmployeeFromThePickListIsAddedAndOtherUnnumberedFor
     EXPECT_EQ(Text(QStringLiteral("SELECT R_FNAME || '|' || R_SSN FROM [1095C] WHERE PERSID = 0")),
               QStringLiteral("Staged|999-99-9999"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE PERSID = 0")), 0);
+}
+
+// An employee's save brings his name and address to the master-list payee of his SSN, by the one
+// rule (the same digits in any layout), and to no one else: with an SSN that names nobody
+// ("APPLIED FOR" in any case) no payee follows, and payees kept without one, never issued or
+// under an EIN of the same digits stay as they are, saved with or without a change.
+TEST_F(EmployeeScreenTest, TheSaveUpdatesOnlyTheMasterListPayeeOfTheEmployeesSsn)
+{
+    const auto& payees = ssn_layouts::All();
+    AddCompany(1, QStringLiteral("Acme"));
+    for (const QString& employee : {QStringLiteral("234-56-7890"), QStringLiteral("234567890"), QStringLiteral("APPLIED FOR"),
+                                   QStringLiteral("applied for")}) {
+        const bool person = employee.startsWith(QLatin1Char('2'));
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(employee.toStdString() + (changed ? " changed" : " unchanged"));
+            Db().Execute(QStringLiteral("DELETE FROM PERSON"));
+            Db().Execute(QStringLiteral("DELETE FROM Recipient"));
+            Person kim;
+            kim.ssn = employee;
+            kim.first = QStringLiteral("Kim");
+            kim.last = QStringLiteral("Ru");
+            AddPerson(kim);
+            for (size_t i = 0; i < payees.size(); ++i)
+                Db().Execute(QStringLiteral("INSERT INTO Recipient (TempID, SSN, FirstName, LastName, Address1, City, State, Zip) "
+                                            "VALUES (?, ?, 'Sue', 'Af', '7 Fir St', 'Troy', 'NY', '12180')"),
+                             {static_cast<long long>(i + 1), payees[i].Stored()});
+            EditFromManager(1, 1, [&](frmEmployees* f) {
+                if (changed)
+                    f->txtAddress1->SetText(QStringLiteral("2 Elm Street"));
+                Click(f->cmdSave);
+            });
+            dialogs.VerifyAndClear();
+            testing_support::Settle();
+            const QString street = changed ? QStringLiteral("2 Elm Street") : QStringLiteral("2 Elm St");
+            for (size_t i = 0; i < payees.size(); ++i)
+                EXPECT_EQ(Text(QStringLiteral("SELECT FirstName || ' ' || LastName || ', ' || Address1 FROM Recipient WHERE TempID = ?"),
+                               {static_cast<long long>(i + 1)}),
+                          person && payees[i].IsPerson() ? QStringLiteral("Kim Ru, ") + street : QStringLiteral("Sue Af, 7 Fir St"))
+                    << "payee " << payees[i].name;
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Recipient")), static_cast<long long>(payees.size())) << "no payee goes";
+        }
+    }
 }
 
 TEST_F(EmployeeScreenTest, IdsAbove32767ReachTheFormRows)

@@ -198,17 +198,17 @@ TEST_F(ImportChecksTest, CoverageBoxAgainstCoveredCells)
 // itself; rejection and the count take this run's findings only.
 TEST_F(ImportChecksTest, ErrorListRejectsBySsnOrByRowAndCountsItsOwnRun)
 {
-    const long long twinA = Stage("y151095B", {{"R_SSN", "304-00-0001"}, {"R_LNAME", "A"}});
-    const long long twinB = Stage("y151095B", {{"R_SSN", "304-00-0001"}, {"R_LNAME", "B"}});
+    const long long twinA = Stage("y151095B", {{"R_SSN", "304-10-0001"}, {"R_LNAME", "A"}});
+    const long long twinB = Stage("y151095B", {{"R_SSN", "304-10-0001"}, {"R_LNAME", "B"}});
     const long long noSsn1 = Stage("y151095B", {{"R_SSN", ""}, {"R_DOB", "01/01/1980"}, {"R_LNAME", "C"}});
     const long long noSsn2 = Stage("y151095B", {{"R_SSN", ""}, {"R_DOB", "02/02/1980"}, {"R_LNAME", "D"}});
-    ListedBefore(kCompany, "304-00-0009", "1095-B", "Incorrect TIN");
-    ListedBefore(kCompany, "304-00-0001", "Employees List", "TIN not in proper format");
-    ListedBefore(8, "304-00-0001", "1095-B", "Invalid TIN");
+    ListedBefore(kCompany, "304-10-0009", "1095-B", "Incorrect TIN");
+    ListedBefore(kCompany, "304-10-0001", "Employees List", "TIN not in proper format");
+    ListedBefore(8, "304-10-0001", "1095-B", "Invalid TIN");
 
     ASSERT_TRUE(b.Begin().ok);
     ASSERT_TRUE(b.StartPass().ok);
-    ASSERT_TRUE(b.Record(twinA, "304-00-0001", "X1", "Record").ok);
+    ASSERT_TRUE(b.Record(twinA, "304-10-0001", "X1", "Record").ok);
     ASSERT_TRUE(b.Record(noSsn1, "", "X2", "Record").ok);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PayeeCntErr"), 2);
     ASSERT_TRUE(b.List(ErrorList::Notes::Overwrite, [](const QString& code) { return "Message " + code; }).ok);
@@ -223,15 +223,44 @@ TEST_F(ImportChecksTest, ErrorListRejectsBySsnOrByRowAndCountsItsOwnRun)
     EXPECT_EQ(count, 3);
     const std::vector<ListRow> expected = {
         {"", "C", "1095-B", "Message X2"},
-        {"304-00-0001", "A", "1095-B", "Message X1"},
-        {"304-00-0001", "B", "1095-B", "Message X1"},
-        {"304-00-0001", "Old", "1095-B", "Invalid TIN"},               // another company's row
-        {"304-00-0001", "Old", "Employees List", "TIN not in proper format"},
+        {"304-10-0001", "A", "1095-B", "Message X1"},
+        {"304-10-0001", "B", "1095-B", "Message X1"},
+        {"304-10-0001", "Old", "1095-B", "Invalid TIN"},               // another company's row
+        {"304-10-0001", "Old", "Employees List", "TIN not in proper format"},
     };
     EXPECT_EQ(List(), expected);
 }
 
 // The employee list's staging table lists and rejects through the same list.
+// A finding on a row whose SSN names nobody ("APPLIED FOR" in any case, a number never issued)
+// takes that row alone: the other rows of the same text are other people, neither listed nor
+// rejected with it. One person's SSN in two layouts is one person's rows.
+TEST_F(ImportChecksTest, ErrorListTakesOnlyItsOwnRowWhereTheSsnNamesNobody)
+{
+    const long long appliedA = Stage("y151095B", {{"R_SSN", "APPLIED FOR"}, {"R_LNAME", "A"}});
+    const long long appliedB = Stage("y151095B", {{"R_SSN", "applied for"}, {"R_LNAME", "B"}});
+    const long long neverC = Stage("y151095B", {{"R_SSN", "000-00-0000"}, {"R_LNAME", "C"}});
+    const long long neverD = Stage("y151095B", {{"R_SSN", "000-00-0000"}, {"R_LNAME", "D"}});
+    const long long dashedE = Stage("y151095B", {{"R_SSN", "304-10-0002"}, {"R_LNAME", "E"}});
+    const long long undashedE = Stage("y151095B", {{"R_SSN", "304100002"}, {"R_LNAME", "E"}});
+    ASSERT_TRUE(b.Begin().ok);
+    ASSERT_TRUE(b.StartPass().ok);
+    ASSERT_TRUE(b.Record(appliedA, "APPLIED FOR", "X1", "Record").ok);
+    ASSERT_TRUE(b.Record(neverC, "000-00-0000", "X2", "Record").ok);
+    ASSERT_TRUE(b.Record(dashedE, "304-10-0002", "X3", "Record").ok);
+    ASSERT_TRUE(b.List(ErrorList::Notes::Overwrite, [](const QString& code) { return "Message " + code; }).ok);
+    ASSERT_TRUE(b.Reject().ok);
+    EXPECT_FALSE(Staged("y151095B", appliedA));
+    EXPECT_TRUE(Staged("y151095B", appliedB));
+    EXPECT_FALSE(Staged("y151095B", neverC));
+    EXPECT_TRUE(Staged("y151095B", neverD));
+    EXPECT_FALSE(Staged("y151095B", dashedE));
+    EXPECT_FALSE(Staged("y151095B", undashedE));
+    long long count = 0;
+    ASSERT_TRUE(b.Count(count).ok);
+    EXPECT_EQ(count, 4);
+}
+
 TEST_F(ImportChecksTest, ErrorListOverTheEmployeeListStaging)
 {
     Db().Execute("INSERT INTO ImportPayees (COMPANYID, EE_SSN, FIRSTNAME, LASTNAME, NAME2, PHONE) "

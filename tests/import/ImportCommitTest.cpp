@@ -153,12 +153,12 @@ TEST_F(ImportCommit, AddTwiceNumbersAfterTheFirstAndKeepsEachEmployeeOnce)
 {
     for (int round = 0; round < 2; ++round) {
         Db().Execute("DELETE FROM y151095C");
-        Stage1095C("Ann", "Lee", "300-00-0000");
-        Stage1095C("Bob", "Ray", "100-00-0000");
+        Stage1095C("Ann", "Lee", "300-10-1000");
+        Stage1095C("Bob", "Ray", "100-10-1000");
         const CommitOutcome out = Commit1095C(true);
         ASSERT_TRUE(out.ok) << out.message.toStdString();
     }
-    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"), "1|100-00-0000;2|300-00-0000");
+    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"), "1|100-10-1000;2|300-10-1000");
     EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT"), "1|1;1|2;2|1;2|2");
     ExpectPagesPaired("[1095C]", "[1095C2]");
     // The second import's recipients are the stored employees of their SSNs: none was added again.

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, OnePerson, testing::ValuesIn(PersonCases())
                          [](const testing::TestParamInfo<PersonCase>& info) { return info.param.name; });
 
 // An employee is found by the digits of the SSN in whatever layout it is stored or given (the
-// employee screen keeps one without dashes as it is): a record of Rosa, who has a finished form,
+// employee screen keeps one without dashes as it is; older versions and other tools leave dots or
+// blanks): a record of Rosa, who has a finished form,
 // is one person with one form on every route. Add lists it and keeps her form; Overwrite gives her
 // the new form in place of the old; neither makes a second employee or a second form of her.
 struct LayoutCase {
@@ -205,10 +206,10 @@ TEST_P(StoredLayout, ARecordOfAnEmployeeIsHersWhateverTheSsnsLayout)
 
     // One Rosa, as stored; Ann added beside her.
     EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7 AND FNAME = 'Rosa'"), "2|" + c.stored);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7 AND REPLACE(SSN, '-', '') = '412345678'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7 AND SsnKey(SSN) = '412345678'"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7 AND SSN = '301-22-3333'"), 1);
     // One form of Rosa: the stored one under Add (the record listed), the file's under Overwrite.
-    EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT, R_ADDR FROM " + table + " WHERE COMPFEDID = 7 AND REPLACE(R_SSN, '-', '') = '412345678'"),
+    EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT, R_ADDR FROM " + table + " WHERE COMPFEDID = 7 AND SsnKey(R_SSN) = '412345678'"),
               c.add ? "2|1|9 Calle Luna" : "2|1|77 Shore Rd #5");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM " + table + " WHERE COMPFEDID = 7 AND PERSID = 2"), 1);
     EXPECT_EQ(Rows("SELECT FirstName, NOTES FROM TempPayeeErr WHERE CompanyID = 7"),
@@ -223,6 +224,8 @@ std::vector<LayoutCase> LayoutCases()
             for (const bool add : {true, false}) {
                 const std::string name = std::string(formB ? "B" : "C") + (route == Route::Text ? "Text" : "Workbook") + (add ? "Add" : "Overwrite");
                 cases.push_back({name + "StoredWithoutDashes", formB, route, add, "412345678", "412-34-5678"});
+                cases.push_back({name + "StoredDotted", formB, route, add, "412.34.5678", "412-34-5678"});
+                cases.push_back({name + "StoredWithBlanks", formB, route, add, "412 34 5678", "412-34-5678"});
                 if (route == Route::Text && !formB)
                     cases.push_back({name + "GivenWithoutDashes", formB, route, add, "412-34-5678", "412345678"});
             }

@@ -2,6 +2,7 @@
 // missing name parts and states handled, the rows each report lists, their order, and the stored
 // rows left as they were.
 #include "ReportsFixture.h"
+#include "support/SsnLayouts.h"
 #include "printing/modApostropheSwap.h"
 
 using namespace reports;
@@ -166,6 +167,32 @@ TEST_F(ReportQueries, TheEmployeeListTakesAPayeeForAnEmployeeOnlyBySameSsnDigits
     EXPECT_EQ(Text(QStringLiteral("SELECT count(*) FROM RecipientTemp WHERE LastName = 'Nossn'")), QStringLiteral("1"));
     EXPECT_EQ(Text(QStringLiteral("SELECT count(*) FROM RecipientTemp WHERE LastName = 'Undashed'")), QStringLiteral("0"));
     EXPECT_EQ(Text(QStringLiteral("SELECT count(*) FROM RecipientTemp WHERE LastName = 'Smith'")), QStringLiteral("1"));
+}
+
+// The reports' list of employees and payees over every layout an SSN is stored in: a payee is
+// left out as an employee exactly where an employee is the same person by the one rule; payees
+// and employees that name nobody are each listed once, as themselves.
+TEST_F(ReportQueries, TheEmployeeListTakesAPayeeForAnEmployeeByTheOneRuleInEveryLayout)
+{
+    const auto& layouts = ssn_layouts::All();
+    for (const auto& employee : layouts) {
+        SCOPED_TRACE("employee " + employee.name);
+        Exec(QStringLiteral("DELETE FROM PERSON"));
+        Exec(QStringLiteral("DELETE FROM Recipient"));
+        Exec(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, ADDRESS1, CITY, STATE, ZIP) "
+                            "VALUES (1, 1, ?, 'Kim', 'Ru', '2 Elm St', 'Troy', 'NY', '12180')"),
+             {employee.Stored()});
+        for (size_t i = 0; i < layouts.size(); ++i)
+            Exec(QStringLiteral("INSERT INTO Recipient (TempID, SSN, FirstName, LastName, City, State, Zip) "
+                                "VALUES (?, ?, 'Sue', ?, 'Troy', 'NY', '12180')"),
+                 {static_cast<long long>(i + 1), layouts[i].Stored(), QStringLiteral("Payee%1").arg(i + 1)});
+        ASSERT_TRUE(FillRecipientTempAll());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM RecipientTemp WHERE LastName = 'Ru'")), 1);
+        for (size_t i = 0; i < layouts.size(); ++i)
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM RecipientTemp WHERE LastName = ?"), {QStringLiteral("Payee%1").arg(i + 1)}),
+                      ssn_layouts::OnePerson(employee, layouts[i]) ? 0 : 1)
+                << "payee " << layouts[i].name;
+    }
 }
 
 TEST_F(ReportQueries, ReplacingAQueryKeepsTheOldOneWhenTheNewOneIsRefused)

@@ -1145,8 +1145,9 @@ void frm1095B::LoadPolicyHolder()
     loadedTwo_.Forget();
     const frmDataList* list = frmDataListForm();
     const long long persId = f1095b::PositiveNumber(list->lblPersID->Caption());
-    InfoObj->SetSelectWhere(QStringLiteral("SSN = '") + ApostropheToQuote(strSSNIn).replace('\'', QString())
-                            + QStringLiteral("'  AND PERSID = ") + QString::number(persId));
+    // TempInfo holds the one entry the list picked, by its number and kind: its number finds it
+    // whatever layout its SSN is stored in, or none it has.
+    InfoObj->SetSelectWhere(QStringLiteral("PERSID = ") + QString::number(persId));
     InfoObj->ExecuteSelect();
     InfoObj->LoadToForm();
 
@@ -1421,8 +1422,9 @@ bool frm1095B::HolderOnFile()
         gDatabase().CloseSnap(rs);
         return found;
     }
-    // Without a number only an SSN can tell; a holder without one is new.
-    return ssn != f1095b::kAppliedFor && CountEmployeeTIN(ssn);
+    // Without a number only an SSN can tell, by the one rule; a holder whose SSN names nobody
+    // ("APPLIED FOR" in any case, a number never issued) is new.
+    return !SsnKey(ssn).isEmpty() && CountEmployeeTIN(ssn);
 }
 
 bool frm1095B::Insert1095B()

@@ -1421,8 +1421,9 @@ void frm1095C::LoadEmployeeHeader()
     const bool keyed = IsWholeNumber(key.persId, persId);
     IsWholeNumber(key.companyId, companyId);
     if (keyed) {
-        employeeBinder_->SetSelectWhere(
-            QStringLiteral("SSN = %1  AND PERSID = %2").arg(SqlHelp::TextLiteral(strSSN_)).arg(persId));
+        // TempInfo holds the one entry the list picked, by its number and kind: its number finds
+        // it whatever layout its SSN is stored in, or none it has.
+        employeeBinder_->SetSelectWhere(QStringLiteral("PERSID = %1").arg(persId));
         if (employeeBinder_->ExecuteSelect())
             employeeBinder_->LoadToForm();
     }

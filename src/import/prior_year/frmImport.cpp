@@ -7,6 +7,7 @@
 #include "data/LinkedTables.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
 #include "import/prior_year/RollOverCopy.h"
 #include "import/prior_year/RollOverResult.h"
 #include "import/prior_year/modRollOverData.h"
@@ -502,6 +503,8 @@ void frmImport::CollectW2014Companies()
     SetMousePointer(ui::vbArrowHourglass);
     ShowMessage(QStringLiteral("Collecting companies ..."));
     priorCompanies_.clear();
+    // A company is here already by its EIN and office code: an EIN, compared as both years' readers
+    // store it (dd-ddddddd); the SSN rule has no part in it.
     const QString sql = QStringLiteral("SELECT Comp_ID, Name, NAME2, OFFICECODE, CompanyID, EXISTS (SELECT 1 FROM COMPANY WHERE "
                                        "COMPANY.COMP_ID = W2014COMPANY.COMP_ID AND COMPANY.OFFICECODE = W2014COMPANY.OFFICECODE) "
                                        "FROM W2014COMPANY WHERE W2014COMPANY.COMP_ID <> '' ORDER BY Name COLLATE NOCASE");
@@ -628,9 +631,13 @@ void frmImport::lstCompany_Click()
     const QString tin = txtCompanyTaxID->Text();
     QString sql;
     if (tin.size() == 10)
+        // An EIN, as its reader stores it.
         sql = QStringLiteral("SELECT COUNT(*) FROM Company WHERE Comp_ID = ? AND OFFICECODE = ?");
     else if (tin.size() == 11)
-        sql = QStringLiteral("SELECT COUNT(*) FROM Company WHERE E_SSN = ? AND OFFICECODE = ?");
+        // The owner's SSN by the one rule, whatever layout this year's company keeps it in (as its
+        // text where it names nobody); an EIN above as its reader stores it.
+        sql = QStringLiteral("SELECT COUNT(*) FROM Company WHERE ") + SsnOrTextSql(QStringLiteral("E_SSN"), tin)
+            + QStringLiteral(" AND OFFICECODE = ?");
     if (!sql.isEmpty() && CountOf(sql, {tin, office}) > 0) {
         const QString present = QStringLiteral("This company is already in the current database.");
         ShowMessage(present);

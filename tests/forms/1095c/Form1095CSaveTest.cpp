@@ -1,6 +1,8 @@
 // A 1095-C made, loaded, changed, saved and voided through the data list as a user does it, and
 // the saves that must not store anything.
 #include "Form1095CFixture.h"
+#include "support/SsnLayouts.h"
+#include <QRegularExpression>
 #include "employees/frmEmployees.h"
 #include "app/Notices.h"
 #include <functional>
@@ -307,6 +309,46 @@ TEST_F(Form1095CSave, BoxNineJoinsBothStreetLinesOfTheCompany)
 }
 
 } // namespace
+
+// A form saved for an employee picked from the list is his form, whatever layout his SSN is
+// stored in: the save finds him by the one rule and never makes him a second employee; one whose
+// SSN the form cannot take is refused, and nothing is stored.
+TEST_F(Form1095CSave, AFormOfAnEmployeeIsHisWhateverTheLayoutOfHisSsn)
+{
+    for (const auto& layout : ssn_layouts::All()) {
+        if (!layout.IsPerson())
+            continue;
+        SCOPED_TRACE(layout.name);
+        Db().Execute("DELETE FROM PERSON WHERE PERSID = 3");
+        Db().Execute("DELETE FROM [1095C] WHERE PERSID = 3");
+        Db().Execute("DELETE FROM [1095C2] WHERE PERSID = 3");
+        Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN, ADDRESS1, CITY, STATE, ZIP) "
+                     "VALUES (3, 1, ?, 'KIM', 'RU', '', -1, '2 Elm St', 'Troy', 'NY', '12180')",
+                     {layout.Stored()});
+        frm1095C* f = OpenWithCompany();
+        frmDataList* list = frmDataListForm();
+        const int kim = int(Entries(list->lstEmployee).indexOf(QRegularExpression(".*RU, KIM.*")));
+        ASSERT_GE(kim, 0);
+        Pick(list->lstEmployee, kim);
+        EXPECT_EQ(f->txt_FName->Text(), "KIM");
+        Type(f->txtMonthStart, "01");
+        Pick(f->cbo14_All, "1B");
+        Type(f->txtCostAll, "100");
+        Pick(f->cbo16_All, "2C");
+        // A layout the form cannot take is named in a message: the test looks only at what is stored.
+        dialogs.SetLenient(true);
+        Click(f->cmdSave);
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE FNAME = 'KIM'"), 1) << "never a second employee";
+        EXPECT_LE(Count("SELECT COUNT(*) FROM [1095C] WHERE R_FNAME = 'KIM'"), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE R_FNAME = 'KIM'"),
+                  Count("SELECT COUNT(*) FROM [1095C] WHERE R_FNAME = 'KIM' AND COMPFEDID = 1 AND PERSID = 3"))
+            << "a form saved is his";
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+}
 
 // After a roll-over the master list numbers its payees 1, 2, 3…, the numbers the company's
 // employees carry too: a payee picked for a new form becomes a new employee, and no employee's
