@@ -255,6 +255,15 @@ void ShowForm(ui::Form* form)
 {
     form->Show();
     Settle();
+    LookAtScreen();
+}
+
+void LookAtScreen()
+{
+    const bool manual = ui::detail::ManualClock();
+    ui::SetManualClock(true);
+    ui::AdvanceClock(ui::detail::kWindowSeenMs + ui::detail::kBurstGapMs);
+    ui::SetManualClock(manual);
 }
 
 namespace {
