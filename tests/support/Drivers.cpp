@@ -260,6 +260,7 @@ void ShowForm(ui::Form* form)
 
 void LookAtScreen()
 {
+    ui::DoEvents(); // a window just shown is drawn first
     const bool manual = ui::detail::ManualClock();
     ui::SetManualClock(true);
     ui::AdvanceClock(ui::detail::kWindowSeenMs + ui::detail::kBurstGapMs);
