@@ -6,12 +6,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 #include <QMdiArea>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextBrowser>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,15 @@ std::unique_ptr<HTMLHelp>& Instance()
     static std::unique_ptr<HTMLHelp> instance;
     return instance;
 }
+
+// The help objects alive, whose windows go with the application. Never destroyed: the program's
+// one instance leaves it in the static clean-up, whose order this list cannot know.
+std::vector<HTMLHelp*>& Living()
+{
+    static auto* living = new std::vector<HTMLHelp*>;
+    return *living;
+}
+bool g_closeRegistered = false;
 
 // The help window's own version: that of the text browser it is built on.
 QString OwnWindowVersion()
@@ -67,8 +78,21 @@ void PlaceOverMainWindow(QWidget& window)
 
 } // namespace
 
-HTMLHelp::HTMLHelp() = default;
-HTMLHelp::~HTMLHelp() = default;
+HTMLHelp::HTMLHelp() { Living().push_back(this); }
+HTMLHelp::~HTMLHelp()
+{
+    std::erase(Living(), this);
+}
+
+// The help window is a window of the application: it goes as the application goes, while Qt still
+// has its windows, whoever holds it then (the program's one instance lives in a static that
+// outlives the application, and a window destroyed after it takes the program down as it ends).
+void HTMLHelp::CloseWindowsWithTheApplication()
+{
+    g_closeRegistered = false;
+    for (HTMLHelp* h : Living())
+        h->helpWindow_.reset();
+}
 
 QString HTMLHelp::HHSetHelpFile(short selector) const
 {
@@ -111,6 +135,10 @@ bool HTMLHelp::ShowTopic(const QString& topic)
         return false;
     }
     if (!helpWindow_) {
+        if (!g_closeRegistered) {
+            qAddPostRoutine(&HTMLHelp::CloseWindowsWithTheApplication);
+            g_closeRegistered = true;
+        }
         helpWindow_ = std::make_unique<help::HelpWindow>();
         helpWindow_->OpenExternal = [](const QUrl& url) { os::shell().Open(url.toString()); };
         helpWindow_->MissingTopic = [this](const QString& missing) {

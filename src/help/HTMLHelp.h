@@ -72,6 +72,7 @@ public:
     help::HelpWindow* Window() const { return helpWindow_.get(); }
 
 private:
+    static void CloseWindowsWithTheApplication();
     bool ShowTopic(const QString& topic);
     void ReadHHVersion();
     void ReadIEVersion();

@@ -342,7 +342,7 @@ TEST_F(EfileLogInTest, OpensInTheFirstBoxLeftToFillAndNeverShowsThePassword)
     struct Case {
         const char* name;
         QString stored;      // the stored e-mail
-        QString typed;       // typed as soon as the window is there
+        QString typed;       // typed as soon as the user has seen the window
         QString email, password;
     };
     const Case cases[] = {
@@ -358,7 +358,8 @@ TEST_F(EfileLogInTest, OpensInTheFirstBoxLeftToFillAndNeverShowsThePassword)
         dialogs.ExpectModal(QStringLiteral("frmEfileLogIn"), [&c](ui::Form& form) {
             auto& f = static_cast<frmEfileLogIn&>(form);
             EXPECT_EQ(f.ActiveControl(), c.stored.isEmpty() ? static_cast<ui::Control*>(f.txtEmail) : f.txtPassword);
-            testing_support::Settle();   // the window is there, and then the user types
+            testing_support::Settle();   // the window is there; the user sees it, and then types
+            testing_support::LookAtScreen();
             testing_support::TypeAhead(c.typed);
             testing_support::Settle();
             EXPECT_EQ(f.txtEmail->Text(), c.email);

@@ -68,6 +68,7 @@ TEST_F(EmployeeKeysTest, KeysTypedAfterARefusedSsnNeverLandInTheNextBoxes)
 {
     AddCompany(1, QStringLiteral("Acme"));
     AddFromManager(1, [&](frmEmployees* f) {
+        LookAtScreen(); // the user has seen the screen before typing into it
         Type(f->txtSSN, QStringLiteral("666123456"));
         TypeAhead(QStringLiteral("Dayton\tOH\t45406 \r"));
         dialogs.ExpectMsgBox(Containing(QStringLiteral("- SSN could not be: ")), ui::vbOK, QStringLiteral("Invalid SSN"));

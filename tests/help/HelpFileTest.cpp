@@ -3,7 +3,9 @@
 #include "HelpFixture.h"
 #include "help/HelpVersions.h"
 #include "platform/help/HelpWindow.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTextBrowser>
 
 using testing_support::Containing;
@@ -140,6 +142,33 @@ TEST_F(HelpFile, TheEngineQueriesAnswerForTheProgramsOwnWindow)
     EXPECT_EQ(h.HHFriendlyName(), QStringLiteral("unknown"));
     EXPECT_EQ(h.HHVersion(), version) << "read again, the version is back";
     EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// The help window goes with the application: a program that ends with the help window open ends
+// normally, whoever still holds the window. The program's part runs in a process of its own (this
+// test binary again, for this test alone), which shows the window and ends as a program does.
+TEST(HelpWindowLife, AProgramEndingWithTheHelpWindowOpenEndsNormally)
+{
+    static const char* const kProgramPart = "FILARION_TEST_HELP_OPEN_AT_END";
+    if (qEnvironmentVariableIsSet(kProgramPart)) {
+        testing_support::ProgramFolder folder;
+        testing_support::ScriptedDialogs dialogs;
+        ShowHelpTopicOf(QStringLiteral("Company0.htm"));
+        ASSERT_NE(gHtmlHelp().Window(), nullptr);
+        EXPECT_TRUE(gHtmlHelp().Window()->isVisible());
+        return; // the window stays open as the program ends
+    }
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kProgramPart), QStringLiteral("1"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=HelpWindowLife.*")});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(program.readAll());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 } // namespace

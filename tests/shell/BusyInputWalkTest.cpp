@@ -4,15 +4,23 @@
 // never ends (the test runs under the sanitizers), no screen opens a second time over itself, and
 // nothing is stored while no Save was pressed (the walk leaves the buttons that store alone, and
 // answers every question with the choice that commits to nothing).
+//
+// The walk holds for any seed: each seed of the list below is walked at 10, 25 and 60 ms a wait of
+// the program, each walk in a process of its own (a crash fails that walk alone, named by its seed
+// and pace). Other walks are run by naming them (seed:ms, comma-separated; a seed alone is walked
+// at the three paces):
+//   FILARION_BUSY_WALK=55443:10,71281 ./test_shell --gtest_filter='BusyInputWalk.TheWalksNamed'
 #include "ShellTest.h"
 #include "app/Screens.h"
 #include "employees/frmDataList.h"
 #include "employees/frmEmployees.h"
+#include "forms/1094c/modTransmittal.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/BusyInput.h"
 #include "support/Drivers.h"
 #include "support/RowSnapshot.h"
+#include "support/RunApart.h"
 #include "support/ShellRecorder.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
@@ -49,6 +57,25 @@ bool Closes(const QString& caption)
     return QString(caption).remove(QLatin1Char('&')).contains(words);
 }
 
+// What a step stored: the rows each table gained or lost, else the columns that changed.
+std::string Difference(const testing_support::RowSnapshot& before, const testing_support::RowSnapshot& after)
+{
+    std::map<QString, int> rows;
+    for (const auto& r : before)
+        if (!r.empty())
+            --rows[r.begin()->first.section(QLatin1Char('.'), 0, 0)];
+    for (const auto& r : after)
+        if (!r.empty())
+            ++rows[r.begin()->first.section(QLatin1Char('.'), 0, 0)];
+    QStringList tables;
+    for (const auto& [table, more] : rows)
+        if (more != 0)
+            tables << QStringLiteral("%1: %2 rows").arg(table).arg(more > 0 ? QLatin1Char('+') + QString::number(more) : QString::number(more));
+    if (!tables.isEmpty())
+        return tables.join(QStringLiteral("; ")).toStdString();
+    return testing_support::ChangedColumns(before, after);
+}
+
 // The answer of a message box that commits to nothing: Cancel, else No, else the only one.
 int SafeAnswer(int style)
 {
@@ -72,7 +99,6 @@ class WalkDialogs : public testing_support::ScriptedDialogs {
 public:
     WalkDialogs() { SetLenient(true); }
     std::function<void(ui::Form&)> walkModal;
-    std::map<QString, int> modalsOpen; // how many of each modal window are up at once
 
 protected:
     int DoMsgBox(const QString&, int style, const QString&) override { return SafeAnswer(style); }
@@ -83,9 +109,12 @@ protected:
     QString DoInputBox(const QString&, const QString&, const QString&) override { return QString(); }
     void DoShowModal(ui::Form& form) override
     {
+        // Over itself: another window of the same screen still on the screen. (One closed whose
+        // loop has not returned yet is gone for the user.)
         const QString name = form.Name();
-        EXPECT_EQ(modalsOpen[name], 0) << name.toStdString() << " opened over itself";
-        ++modalsOpen[name];
+        for (ui::Form* other : ui::Forms::All())
+            EXPECT_FALSE(other != &form && other->Name() == name && !other->IsUnloaded() && other->Visible())
+                << name.toStdString() << " opened over itself";
         testing_support::KitAccess::ShowTopLevel(form, true);
         if (walkModal && !form.IsUnloaded() && form.Visible())
             walkModal(form);
@@ -94,11 +123,14 @@ protected:
             if (!form.IsUnloaded() && form.Visible())
                 form.Hide(); // it kept its unsaved entries (the question answered Cancel)
         }
-        --modalsOpen[name];
     }
 };
 
 class BusyInputWalk : public ShellTest {
+public:
+    // The walk of every screen by a user of this seed, the program's waits taking msPerWait each.
+    void Walk(unsigned seed, int msPerWait);
+
 protected:
     void SetUp() override
     {
@@ -124,6 +156,10 @@ protected:
             Sql("INSERT INTO [" + code + "2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
             Sql("UPDATE PERSON SET [" + code + "] = -1 WHERE COMPANYID = 1 AND PERSID = 1");
         }
+        // The company's transmittal follows its stored 1095-C, as the program keeps it (leaving the
+        // form builds it again: the walk's steps leave forms they never saved).
+        ASSERT_TRUE(Build1094CForCompany(QStringLiteral("1")));
+        ASSERT_EQ(Count(QStringLiteral("1094C")), 1);
         gDatabase().CloseDB(); // the main window opens it
         ui::SetManualClock(true);
         walk.walkModal = [this](ui::Form& f) {
@@ -201,11 +237,14 @@ protected:
             }
         }
     }
+    // A modal window takes what comes while it is up; once it closes, its loop ends and the rest
+    // reaches the screens behind, in the loop that waits there.
     void WalkForm(ui::Form& form)
     {
         ++modalDepth_;
         QueueForm(form);
-        user->Drain();
+        QPointer<QWidget> window = testing_support::KitAccess::Window(form);
+        user->Drain([window] { return window && window->isVisible(); });
         --modalDepth_;
     }
 
@@ -227,8 +266,8 @@ protected:
             user->Drain();
         }
         testing_support::Settle();
-        EXPECT_EQ(testing_support::SnapshotTables(H(), testing_support::PeopleAndFormTables()), before)
-            << "stored without a Save";
+        const testing_support::RowSnapshot after = testing_support::SnapshotTables(H(), testing_support::PeopleAndFormTables());
+        EXPECT_TRUE(after == before) << "stored without a Save: " << Difference(before, after);
         EXPECT_TRUE(user->Idle());
     }
 
@@ -238,10 +277,15 @@ protected:
     int modalDepth_ = 0;
 };
 
-TEST_F(BusyInputWalk, EveryScreenTakesKeysAndClicksAtTypingSpeedWithoutEndingOrStoring)
+void BusyInputWalk::Walk(unsigned seed, int msPerWait)
 {
     frmMain* m = StartMainWindow();
-    user = std::make_unique<testing_support::BusyUser>(20150105u, 25); // each wait of the program: 25 ms
+    user = std::make_unique<testing_support::BusyUser>(seed, msPerWait);
+    // The user clicks no button that stores, nor presses one by Space where Tab took the cursor.
+    user->declines = [](QWidget* focus, int key) {
+        auto* button = dynamic_cast<ui::CommandButton*>(ui::detail::ControlOf(focus));
+        return button && key == Qt::Key_Space && Commits(button->Caption());
+    };
     EntryScreens& entries = entryScreens();
     auto run = [](const std::function<void()>& f) {
         if (f)
@@ -269,6 +313,54 @@ TEST_F(BusyInputWalk, EveryScreenTakesKeysAndClicksAtTypingSpeedWithoutEndingOrS
     Step("tutorial", [&] { run(entries.showTutorial); run(entries.showQuickHelp); });
     Step("import errors", [&] { run(entries.showPayeesErr); });
     EXPECT_GT(user->Delivered(), 1000) << "the walk's keys and clicks found no screen to take them";
+}
+
+// Each walk in a process of its own, named by its seed and pace.
+void WalkApart(BusyInputWalk& test, unsigned seed, int msPerWait)
+{
+    const std::string row = "seed " + std::to_string(seed) + " at " + std::to_string(msPerWait) + " ms a wait";
+    testing_support::ExpectRowEndsNormally(row, [&] { test.Walk(seed, msPerWait); });
+}
+
+constexpr int kPaces[] = {10, 25, 60};
+
+// The seeds walked by every test run (among them those that once found a screen opened over itself
+// or a record stored without a Save).
+constexpr unsigned kSeeds[] = {20150105u, 55443u,  55493u,  245499u, 245549u, 71281u,  31701u,  1u,
+                               2u,        3u,      7u,      42u,     101u,    777u,    1999u,   4096u,
+                               8191u,     12345u,  31337u,  65535u,  99991u,  123457u, 271828u, 314159u,
+                               524287u,   777777u, 900001u, 1048573u, 2718281u, 3141592u};
+
+class BusyInputWalkSeed : public BusyInputWalk, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(BusyInputWalkSeed, EveryScreenTakesKeysAndClicksAtTypingSpeedWithoutEndingOrStoring)
+{
+    for (const int ms : kPaces)
+        WalkApart(*this, GetParam(), ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BusyInputWalkSeed, ::testing::ValuesIn(kSeeds),
+                         [](const ::testing::TestParamInfo<unsigned>& info) { return "seed" + std::to_string(info.param); });
+
+// The walks a developer names (see the top of this file); nothing to do when none is named.
+TEST_F(BusyInputWalk, TheWalksNamed)
+{
+    const QString named = qEnvironmentVariable("FILARION_BUSY_WALK");
+    if (named.trimmed().isEmpty())
+        GTEST_SKIP() << "no walk named in FILARION_BUSY_WALK";
+    for (const QString& item : named.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool seedOk = false, msOk = true;
+        const unsigned seed = item.section(QLatin1Char(':'), 0, 0).trimmed().toUInt(&seedOk);
+        const QString pace = item.section(QLatin1Char(':'), 1, 1).trimmed();
+        const int ms = pace.isEmpty() ? 0 : pace.toInt(&msOk);
+        ASSERT_TRUE(seedOk && msOk && ms >= 0) << "not seed:ms: " << item.toStdString();
+        if (pace.isEmpty()) {
+            for (const int p : kPaces)
+                WalkApart(*this, seed, p);
+        } else {
+            WalkApart(*this, seed, ms);
+        }
+    }
 }
 
 } // namespace

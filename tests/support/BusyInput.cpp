@@ -92,6 +92,8 @@ void BusyUser::Deliver(const Action& a)
     } else {
         // A key goes where the cursor is; with no window holding it, the window system drops it.
         QPointer<QWidget> target = QApplication::focusWidget();
+        if (target && declines && declines(target.data(), a.key))
+            return;
         if (target) {
             ++delivered_;
             QKeyEvent press(QEvent::KeyPress, a.key, Qt::NoModifier, a.text);
@@ -110,10 +112,10 @@ void BusyUser::Deliver(const Action& a)
     }
 }
 
-void BusyUser::Drain()
+void BusyUser::Drain(const std::function<bool()>& goesOn)
 {
     // Each turn is one wait of the program's event loop; the user's next action comes when due.
-    for (int turns = 0; !queue_.empty() && turns < 5000; ++turns) {
+    for (int turns = 0; !queue_.empty() && turns < 5000 && (!goesOn || goesOn()); ++turns) {
         // Nothing left to do until the user acts: the event loop would wait for the window system
         // here (processing events by hand, it never does).
         if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())

@@ -32,8 +32,13 @@ public:
     void Chars(const QString& chars, int msApart = -1);
     void ClickOn(std::function<QWidget*()> target);
     // Hands over what is due now, as a wait that takes input would (the test's own turn of the
-    // event loop between steps), and processes events until every queued action was handed over.
-    void Drain();
+    // event loop between steps), and processes events until every queued action was handed over,
+    // or, with goesOn, until it says the loop that drains has ended (a modal window closed: what
+    // is left reaches the window behind, in the loop that waits there).
+    void Drain(const std::function<bool()>& goesOn = nullptr);
+    // Keys the user does not type where the cursor is when they arrive (a Space on a button the
+    // user never presses): they are let go, as if never typed.
+    std::function<bool(QWidget* focus, int qtKey)> declines;
     bool Idle() const { return queue_.empty(); }
     // How many keys and clicks reached a widget (the others found no window to take them).
     int Delivered() const { return delivered_; }

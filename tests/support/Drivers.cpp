@@ -255,6 +255,16 @@ void ShowForm(ui::Form* form)
 {
     form->Show();
     Settle();
+    LookAtScreen();
+}
+
+void LookAtScreen()
+{
+    ui::DoEvents(); // a window just shown is drawn first
+    const bool manual = ui::detail::ManualClock();
+    ui::SetManualClock(true);
+    ui::AdvanceClock(ui::detail::kWindowSeenMs + ui::detail::kBurstGapMs);
+    ui::SetManualClock(manual);
 }
 
 namespace {

@@ -40,8 +40,11 @@ struct KitAccess {
     static void CloseByUser(ui::Form& f) { f.HandleCloseRequest(); }
 };
 
-// Shows a form (modeless) and lets it settle.
+// Shows a form (modeless) and lets it settle; the user then looks at it before typing (LookAtScreen).
 void ShowForm(ui::Form* form);
+// The user takes in what the screen shows before typing on: the clock of the user's input moves on
+// past the time a window that just came up takes no key (whether the clock runs by hand or not).
+void LookAtScreen();
 // Shows an empty main window for screens that open side by side in it, as in the program, and
 // makes it the main window.
 void ShowMainWindowHost();

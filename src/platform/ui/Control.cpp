@@ -23,7 +23,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace ui {
 
@@ -360,7 +362,78 @@ bool TypedAfterDroppedClick(quint64 at)
     return at < quietFrom + quint64(kQuietAfterDroppedClickMs);
 }
 
-bool DropKey(const QKeyEvent* key)
+// When each window that takes keys can have been seen (kWindowSeenMs): from its coming up (shown,
+// then first drawn on the screen) on. Kept on the window itself, so that it goes with it.
+constexpr const char* kSeenFrom = "_ui_seenFrom";
+std::vector<QPointer<QWidget>> g_awaitingExposure; // windows shown and not yet drawn on the screen
+
+// A window of its own or a screen of the main window's area: where keys land. Lists that drop down,
+// menus and tips are part of what opened them.
+bool TakesKeysAsWindow(const QWidget* w)
+{
+    if (qobject_cast<const QMdiSubWindow*>(w))
+        return true;
+    if (!w->isWindow())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+void NoteWindowCameUp(QWidget* window)
+{
+    window->setProperty(kSeenFrom, QVariant::fromValue(InputClockNow() + quint64(kWindowSeenMs)));
+}
+
+void NoteWindowShown(QWidget* window)
+{
+    NoteWindowCameUp(window);
+    if (window->isWindow()) {
+        std::erase_if(g_awaitingExposure, [window](const QPointer<QWidget>& w) { return !w || w == window; });
+        g_awaitingExposure.emplace_back(window);
+    }
+}
+
+// The window system draws a window some time after it was shown: it can be seen from then on.
+void NoteWindowExposed(const QWindow* handle)
+{
+    for (auto it = g_awaitingExposure.begin(); it != g_awaitingExposure.end(); ++it) {
+        if (*it && (*it)->windowHandle() == handle) {
+            NoteWindowCameUp(*it);
+            g_awaitingExposure.erase(it);
+            return;
+        }
+    }
+}
+
+// The window a key that arrives at the widget lands in: the screen of the main window's area that
+// holds the widget, else the widget's window.
+const QWidget* KeyWindow(const QObject* receiver)
+{
+    if (!receiver->isWidgetType())
+        return nullptr;
+    const auto* widget = static_cast<const QWidget*>(receiver);
+    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w))
+            return w;
+    return widget->window();
+}
+
+// Whether a key typed at this moment (its run of quick keys begun at burstFrom) was typed before
+// the user could have seen the window it lands in.
+bool TypedBeforeWindowSeen(const QObject* receiver, quint64 at, quint64 burstFrom)
+{
+    const QWidget* window = KeyWindow(receiver);
+    if (!window)
+        return false;
+    const quint64 seen = window->property(kSeenFrom).toULongLong();
+    if (seen == 0)
+        return false;
+    if (at < seen)
+        return true;
+    return burstFrom < seen && at < seen + quint64(kBurstGapMs);
+}
+
+bool DropKey(const QObject* receiver, const QKeyEvent* key)
 {
     const quint64 at = OnInputClock(key->timestamp());
     if (at == 0)
@@ -381,7 +454,12 @@ bool DropKey(const QKeyEvent* key)
     const bool afterClick = TypedAfterDroppedClick(at);
     if (afterClick)
         g_lastKeyDroppedAt = std::max(g_lastKeyDroppedAt, at);
-    const bool drop = DecidePress(at) || afterClick;
+    const quint64 readBefore = g.readAt;
+    bool drop = DecidePress(at) || afterClick;
+    if (TypedBeforeWindowSeen(receiver, at, g.burstFrom)) {
+        drop = true;
+        g.readAt = readBefore; // a key dropped answers no box
+    }
     g.decidedKey = key->key();
     g.decidedAt = at;
     g.decidedDrop = drop;
@@ -470,7 +548,7 @@ public:
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool unseen = TypedDuringLastWait(key) && watched->isWidgetType() && UnderWindowInFront(static_cast<QWidget*>(watched));
-            if (!unseen && !DropKey(key)) {
+            if (!unseen && !DropKey(watched, key)) {
                 LearnInputClock(key->timestamp());
                 if (event->spontaneous() && event->type() != QEvent::ShortcutOverride && ToWindowInFront(watched, key))
                     return true;
@@ -492,6 +570,15 @@ public:
         }
         case QEvent::MouseMove:
             LearnInputClock(static_cast<QInputEvent*>(event)->timestamp());
+            break;
+        case QEvent::Show:
+            if (watched->isWidgetType() && TakesKeysAsWindow(static_cast<QWidget*>(watched)))
+                NoteWindowShown(static_cast<QWidget*>(watched));
+            break;
+        case QEvent::Expose:
+            if (!g_awaitingExposure.empty())
+                if (auto* handle = qobject_cast<QWindow*>(watched); handle && handle->isExposed())
+                    NoteWindowExposed(handle);
             break;
         case QEvent::FocusIn:
             if (watched->isWidgetType()) {

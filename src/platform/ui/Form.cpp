@@ -1,4 +1,5 @@
 #include "platform/ui/Form.h"
+#include <utility>
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -562,6 +563,8 @@ void Form::ShowTopLevel(bool modal)
     RaiseWindow(client_);
     client_->activateWindow();
     NotifyActivated();
+    if (unloaded_)
+        return; // its Activate unloaded it
     if (!shownOnce_) {
         shownOnce_ = true;
         FocusFirstControl();
@@ -628,6 +631,8 @@ void Form::Show(int style)
         shell->activateWindow();
     }
     NotifyActivated();
+    if (unloaded_)
+        return; // its Activate unloaded it
     if (!shownOnce_) {
         shownOnce_ = true;
         FocusFirstControl();
@@ -886,8 +891,17 @@ void Form::RunLoad()
     // open it again inside its own load. They reach the screen the user sees once the load is
     // done (a modal screen drops those typed before it came up).
     detail::InputHold hold;
+    loadRunning_ = true;
     if (OnLoad)
         detail::DispatchDirect(OnLoad);
+    loadRunning_ = false;
+    // Brought in front while its load ran (shown by a handler the load's waits let run): its
+    // Activate comes now, on the screen its load made, if it is still loaded and in front.
+    if (std::exchange(activateAfterLoad_, false) && !unloaded_ && !destroying_) {
+        const Form* front = IsMdiChild() ? g_activeChild : g_activeTop;
+        if (front == this)
+            RunActivate();
+    }
 }
 
 void Form::NotifyActivated()
@@ -903,8 +917,30 @@ void Form::NotifyActivated()
     detail::InputHold hold;
     if (old && !old->IsUnloaded() && old->OnDeactivate)
         detail::Dispatch(old->OnDeactivate);
-    if (OnActivate)
-        detail::Dispatch(OnActivate);
+    // The screen left may have unloaded this one, or brought another in front, as it went: an
+    // Activate runs only on a screen still loaded and in front. Nor does it run inside the
+    // screen's own Load, on a screen half made (it comes when the load ends), or inside its own
+    // Activate, which a window coming and going meanwhile would start again over the work it is
+    // doing (the activation held user input, not the window system's notices).
+    if (unloaded_ || destroying_ || slot != this)
+        return;
+    if (loadRunning_) {
+        activateAfterLoad_ = true;
+        return;
+    }
+    RunActivate();
+}
+
+void Form::RunActivate()
+{
+    if (activateRunning_ || !OnActivate)
+        return;
+    activateRunning_ = true;
+    struct Done {
+        Form* form;
+        ~Done() { form->activateRunning_ = false; }
+    } done{this};
+    detail::Dispatch(OnActivate);
 }
 
 void Form::NotifyResized()

@@ -218,6 +218,7 @@ private:
     void FocusFirstControl();
     void HandleCloseRequest();
     void NotifyActivated();
+    void RunActivate();
     void NotifyResized();
     bool IsLoaded() const { return loaded_; }
     bool InTransition() const { return inTransition_; }
@@ -278,6 +279,9 @@ private:
     int borderStyle_ = vbSizable;
     bool keyPreview_ = false;
     bool loaded_ = false;
+    bool loadRunning_ = false;       // its Load runs
+    bool activateRunning_ = false;   // its Activate runs
+    bool activateAfterLoad_ = false; // it came in front while its Load ran
     bool unloaded_ = false;
     bool unloading_ = false;
     bool destroying_ = false;

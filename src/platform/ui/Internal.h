@@ -189,6 +189,14 @@ public:
 // is never dropped.
 inline constexpr int kBoxReadMs = 500;
 inline constexpr int kBurstGapMs = 400;
+// No window takes a key typed before the user could have seen it: a window that comes up (a screen
+// of the main window's area, a window of its own, a message box, a dialog; shown, or shown again
+// after it was hidden) takes keys typed from kWindowSeenMs after it was shown and drawn on the
+// screen. Keys typed earlier are dropped where they land in it, and so is the rest of a run of
+// keys begun earlier (keys less than kBurstGapMs apart), up to one gap more: they were typed for
+// what the screen showed before (the box whose key opened the window). A message box waits longer
+// still (kBoxReadMs). A key whose typing time the window system does not give is never dropped.
+inline constexpr int kWindowSeenMs = 300;
 // Keys typed after a click that was dropped because it was aimed at the screen before a wait
 // ended (InputWait) go with that click until the user clicks again or pauses this long, counted
 // from the end of the wait and from the last key dropped with it.

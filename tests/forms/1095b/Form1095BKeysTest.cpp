@@ -8,6 +8,7 @@
 #include "platform/ui/Internal.h"
 #include "support/BusyInput.h"
 #include "support/RowSnapshot.h"
+#include "support/RunApart.h"
 #include <QApplication>
 
 using namespace f1095b_test;
@@ -86,6 +87,56 @@ TEST_F(Form1095BTest, KeysTypedWhileTheHoldersScreenLoadsOpenItOnceAndChangeNoth
         EXPECT_FALSE(ui::Forms::IsLoaded<frmEmployees>());
         EXPECT_EQ(f->txt_FName->Text(), "Ann");
         EXPECT_EQ(testing_support::SnapshotTables(Db(), {"PERSON", "1095B", "1095B2"}), before);
+    }
+}
+
+// A name typed into the holder's first-name box with the next keys queued behind the first: they
+// arrive while the employee screen loads and comes forward (its activation loads the holder again
+// and waits for events), at every pace of the program and the typist. Each case runs apart, so
+// that a case that ends the program fails alone. The screen opens once, none of the keys reaches
+// it (typed before it could be seen), and nothing is stored.
+TEST_F(Form1095BTest, KeysQueuedBehindTheOneThatOpensTheHoldersScreenNeitherEndTheProgramNorReachIt)
+{
+    AddEmployee(1, kSsn, "Ann", "Lee");
+    struct Case {
+        const char* keys;
+        int apart;    // ms between the keys typed
+        int perWait;  // ms each wait of the program takes
+    };
+    const Case cases[] = {{"Ann", 1, 40}, {"Ann", 5, 10}, {"Ann", 10, 60}, {"Ann 42", 40, 10}, {"Ann 42", 40, 25},
+                          {"Ann 42", 40, 60}, {"Pia", 20, 5}, {"Pia", 60, 10}, {"Ann\t42", 15, 25}};
+    for (const Case& c : cases) {
+        const std::string row = std::string(c.keys) + " " + std::to_string(c.apart) + " ms apart, waits of " + std::to_string(c.perWait) + " ms";
+        testing_support::ExpectRowEndsNormally(row, [&] {
+            frm1095B* f = Open();
+            PickEmployee(kSsn);
+            const testing_support::RowSnapshot before = testing_support::SnapshotTables(Db(), {"PERSON", "1095B", "1095B2"});
+            testing_support::KitAccess::Window(*f)->window()->activateWindow();
+            testing_support::Focus(f->txt_FName);
+            testing_support::Settle();
+            ui::SetManualClock(true);
+            ui::AdvanceClock(1000);
+            int opened = 0;
+            QString ssn, first;
+            testing_support::BusyUser user(7u, c.perWait);
+            dialogs.ExpectModal("frmEmployees", [&](ui::Form& form) {
+                ++opened;
+                auto& e = static_cast<frmEmployees&>(form);
+                user.Drain(); // every key typed arrives while the screen is up
+                ssn = e.txtSSN->Text();
+                first = e.txtFName->Text();
+            });
+            user.Chars(QString::fromLatin1(c.keys), c.apart);
+            user.Drain();
+            EXPECT_TRUE(user.Idle());
+            ui::SetManualClock(false);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(ssn, kSsn);
+            EXPECT_EQ(first, "Ann");
+            EXPECT_EQ(f->txt_FName->Text(), "Ann");
+            EXPECT_EQ(testing_support::SnapshotTables(Db(), {"PERSON", "1095B", "1095B2"}), before);
+        });
     }
 }
 

@@ -652,6 +652,7 @@ TEST_F(Form1095CSave, KeysTypedRightAfterAltSLandInTheNextFormFromItsFirstBox)
     Pick(f->cbo14_All, "1B");
     Pick(f->cbo16_All, "2C");
     Type(f->txtCostAll, "1234.5"); // the cursor stays in the amount box
+    testing_support::LookAtScreen(); // the form has been on the screen a while
 
     testing_support::TypeAhead(QStringLiteral("\tQ"));
     QTest::keyClick(f->txtCostAll->FocusWidget(), Qt::Key_S, Qt::AltModifier);

@@ -1,6 +1,7 @@
 // A screen opened by a key or a click of the screen the user works in, while its load waits for
 // events: the keys after the opening one never open it again inside its own load, never change a
-// box of it before it shows, and a second modal opening of a screen on the screen is ignored.
+// box of it before the user could have seen it, and a second modal opening of a screen on the
+// screen is ignored.
 #include "platform/ui/Ui.h"
 #include "platform/ui/InputWait.h"
 #include "platform/ui/Internal.h"
@@ -8,7 +9,9 @@
 #include "support/Drivers.h"
 #include "support/ScriptedDialogs.h"
 #include <QApplication>
+#include <QPointer>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace testing_support;
 
@@ -138,9 +141,10 @@ TEST_F(OpeningTest, KeysAfterTheOneThatOpensAModalScreenNeitherOpenItAgainNorCha
     }
 }
 
-// Modeless, the screen opened takes the keys typed during its load once it shows, with the cursor
-// in its first box, where the user sees them; the opener takes none of them.
-TEST_F(OpeningTest, KeysTypedWhileAModelessScreenLoadsWaitForItToShow)
+// Modeless, the screen opened takes none of the keys typed before the user could have seen it (they
+// were typed for the opener's box, and the opener takes none of them either); a key typed once it
+// has been on the screen a moment goes into its first box, where the cursor is.
+TEST_F(OpeningTest, KeysTypedBeforeAModelessScreenCouldBeSeenAreDroppedAndTheNextGoIn)
 {
     opener->modal = false;
     {
@@ -154,7 +158,124 @@ TEST_F(OpeningTest, KeysTypedWhileAModelessScreenLoadsWaitForItToShow)
     EXPECT_EQ(g_deepestLoad, 1);
     EXPECT_EQ(opener->opens, 1);
     EXPECT_EQ(f->ActiveControl(), f->txtFirst);
-    EXPECT_EQ(f->txtFirst->Text(), "iaAnn") << "they follow the cursor into the screen that shows, in order";
+    EXPECT_EQ(f->txtFirst->Text(), "Ann") << "no key typed before the screen could be seen";
+    {
+        BusyUser user(1u, 25);
+        user.Chars("x", 1000);
+        user.Drain();
+    }
+    EXPECT_EQ(f->txtFirst->Text(), "xAnn");
+    EXPECT_EQ(opener->opens, 1);
+}
+
+// A screen's Load and Activate run on a whole screen, once at a time: an Activate asked for while
+// its Load runs (the screen shown by what the load's waits let run) comes when the load ends; one
+// asked for while its Activate waits for events (a window coming forward and back meanwhile) does
+// not start over the one running; and a screen unloaded as the screen before it is left gets no
+// Activate.
+class frmActivated : public ui::Form {
+public:
+    frmActivated() : ui::Form("frmActivated")
+    {
+        SetCaption("Activated");
+        SetClientSize(3000, 1500);
+        txtOne = new ui::TextBox(this, "txtOne");
+        txtOne->Move(120, 120, 2000, 285);
+        OnLoad = [this] {
+            events << "load";
+            if (showInLoad)
+                Show();
+            ui::DoEvents();
+            events << "loaded";
+        };
+        OnActivate = [this] {
+            events << (IsUnloaded() ? "activate unloaded" : "activate");
+            ++running;
+            deepest = std::max(deepest, running);
+            if (onActivate)
+                onActivate();
+            for (int i = 0; i < 3; ++i)
+                ui::DoEvents();
+            --running;
+        };
+    }
+    ui::TextBox* txtOne;
+    bool showInLoad = false;
+    std::function<void()> onActivate;
+    QStringList events;
+    int running = 0;
+    int deepest = 0;
+};
+
+class frmOther : public ui::Form {
+public:
+    frmOther() : ui::Form("frmOther")
+    {
+        SetCaption("Other");
+        SetClientSize(3000, 1500);
+        txtOne = new ui::TextBox(this, "txtOne");
+        txtOne->Move(120, 120, 2000, 285);
+    }
+    ui::TextBox* txtOne;
+};
+
+TEST_F(OpeningTest, AScreensActivateRunsOnceAtATimeOnTheLoadedScreenOnly)
+{
+    {
+        SCOPED_TRACE("shown inside its own load");
+        auto f = std::make_unique<frmActivated>();
+        f->showInLoad = true;
+        auto* raw = static_cast<frmActivated*>(ui::Forms::LoadInstance(std::move(f)));
+        Settle();
+        ASSERT_GE(raw->events.size(), 3);
+        EXPECT_EQ(raw->events.mid(0, 3), (QStringList{"load", "loaded", "activate"}));
+        raw->Unload();
+        Settle();
+    }
+    {
+        SCOPED_TRACE("activated again while its activate waits");
+        frmOther* other = ui::Forms::Get<frmOther>();
+        ShowForm(other);
+        KitAccess::ShowTopLevel(*other, false);
+        Settle();
+        frmActivated* f = ui::Forms::Get<frmActivated>();
+        bool once = false;
+        f->onActivate = [&] {
+            if (std::exchange(once, true))
+                return;
+            // The window system moves the activation to the other window and back meanwhile.
+            KitAccess::Window(*other)->activateWindow();
+            ui::DoEvents();
+            KitAccess::Window(*f)->activateWindow();
+        };
+        KitAccess::ShowTopLevel(*f, false);
+        Settle();
+        EXPECT_EQ(f->deepest, 1) << f->events.join(", ").toStdString();
+        EXPECT_FALSE(f->events.contains("activate unloaded"));
+        f->Unload();
+        other->Unload();
+        Settle();
+    }
+    {
+        SCOPED_TRACE("unloaded by the screen left");
+        frmOther* before = ui::Forms::Get<frmOther>();
+        KitAccess::ShowTopLevel(*before, false);
+        Settle();
+        frmActivated* f = ui::Forms::Get<frmActivated>();
+        bool activated = false;
+        f->onActivate = [&activated] { activated = true; };
+        before->OnDeactivate = [] {
+            if (ui::Form* next = ui::Forms::Find("frmActivated"))
+                next->Unload();
+        };
+        KitAccess::ShowTopLevel(*f, false);
+        Settle();
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmActivated>());
+        EXPECT_FALSE(activated);
+        before->OnDeactivate = nullptr;
+        before->Unload();
+        Settle();
+    }
 }
 
 // A screen shown modally is shown once: asking again while it is up (a timer, a key that reached
