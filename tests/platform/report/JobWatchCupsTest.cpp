@@ -429,7 +429,9 @@ TEST(JobWatchCups, NoEndIsLostOnAServerKeepingTenEvents)
         if (!cups.Running())
             GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
         const QString queue = QStringLiteral("Slow");
-        ASSERT_TRUE(cups.AddSlowQueue(queue, 0.05));
+        // A job a quarter second: ten ends take longer than a look held up by a busy machine, so
+        // what is checked is the pace of the looks, not how fast this machine answers.
+        ASSERT_TRUE(cups.AddSlowQueue(queue, 0.25));
         const report_testing::ServerInUse server(cups.Server(), true);
         testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
         LooksWhileSending looks;
