@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <list>
 #include <map>
@@ -218,6 +219,18 @@ QString Signature(const JobState& j)
     return QStringLiteral("%1|%2|%3").arg(static_cast<int>(j.phase)).arg(j.message, j.reasons.join(QLatin1Char(',')));
 }
 
+// A wait of the watch or the keeping, in the time the kit's pauses run at (tests run them faster).
+int Scaled(int ms) { return qMax(1, static_cast<int>(ms * ui::PauseScale())); }
+
+// The one-shot timer a watch or the keeping paces its looks by.
+QTimer* SingleShotTimer(std::function<void()> tick)
+{
+    auto* timer = new QTimer();
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, std::move(tick));
+    return timer;
+}
+
 class Watch {
 public:
     void Add(Followed f)
@@ -283,15 +296,10 @@ public:
     }
 
 private:
-    static int Scaled(int ms) { return qMax(1, static_cast<int>(ms * ui::PauseScale())); }
-
     void EnsureTimer()
     {
-        if (!timer_) {
-            timer_ = new QTimer();
-            timer_->setSingleShot(true);
-            QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
-        }
+        if (!timer_)
+            timer_ = SingleShotTimer([this] { Tick(); });
     }
 
     void Resume()
@@ -473,15 +481,10 @@ private:
     static constexpr int kReadFirstMs = 2000;
     static constexpr int kReadMostMs = 60000;
 
-    static int Scaled(int ms) { return qMax(1, static_cast<int>(ms * ui::PauseScale())); }
-
     void EnsureTimer()
     {
-        if (!timer_) {
-            timer_ = new QTimer();
-            timer_->setSingleShot(true);
-            QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
-        }
+        if (!timer_)
+            timer_ = SingleShotTimer([this] { Tick(); });
     }
 
     void Tick()
