@@ -487,6 +487,12 @@ frmEmployees::~frmEmployees() = default;
 void frmEmployees::Form_Load()
 {
     const app::TypedBoxes::Shaping shaping(typed_);
+    // Each wait lets other work run, which may unload this screen (its window closed, the screen
+    // that opened it gone): the load stops there, and touches nothing its unloading took away.
+    auto waitGoesOn = [this] {
+        ui::DoEvents();
+        return !IsUnloaded();
+    };
     if (ui::MdiForm* main = ui::Forms::Main()) {
         const int top = std::max(0, (main->ScaleHeight() + 2000 - ScaleHeight()) / 2);
         const int left = std::max(0, (main->ScaleWidth() + 2000 - ScaleWidth()) / 2);
@@ -501,31 +507,39 @@ void frmEmployees::Form_Load()
     app::FillDistinctList(QStringLiteral("States"), QStringLiteral("State"), cboState);
     app::FillDistinctList(QStringLiteral("Province"), QStringLiteral("ProvinceName"), cboProvince);
     app::FillCountryList(cboCountry);
-    ui::DoEvents();
+    if (!waitGoesOn())
+        return;
     if (cboProvince->ListCount() > 0)
         cboProvince->RemoveItem(0);
 
     DisableEmployeeFields();
     Choose(optSSN, [this] { optSSN_Click(); });
-    ui::DoEvents();
+    if (!waitGoesOn())
+        return;
     LoadCompanyTin();
     SetComp();
-    ui::DoEvents();
+    if (!waitGoesOn())
+        return;
     ClearEmployeeFields();
     EnableEmployeeFields();
     LoadEmployeeRecord();
     ClearTaxFormList();
-    ui::DoEvents();
+    if (!waitGoesOn())
+        return;
     SetAddressPlaceholders();
-    ui::DoEvents();
+    if (!waitGoesOn())
+        return;
     SetEmployeeDisplay();
-    ui::DoEvents();
+    if (!waitGoesOn())
+        return;
     bChange = 0;
     ZOrder(0);
 }
 
 void frmEmployees::Form_Activate()
 {
+    if (IsUnloaded())
+        return;
     const app::TypedBoxes::Shaping shaping(typed_);
     if (gOutsideDataList == 0 && chkChgMade->Value() == 1) {
         LoadEmployeeRecord();
@@ -534,6 +548,8 @@ void frmEmployees::Form_Activate()
         // its dashes away.
         const bool ssnLayout = txtSSN->Text().mid(3, 1) == QLatin1String("-");
         ui::DoEvents();
+        if (IsUnloaded())
+            return; // unloaded while it waited: nothing of it is set up any more
         if (ssnLayout)
             Choose(optSSN, [this] { optSSN_Click(); });
         else
@@ -735,6 +751,10 @@ void frmEmployees::ShowEmployeeRecord()
 
 void frmEmployees::LoadEmployeeRow()
 {
+    // The boxes are bound to the columns by the load, and the unloading drops both: a row read
+    // before the one or after the other has no boxes to go to.
+    if (!binder_ || !employeeRs_)
+        return;
     // Names and addresses are stored with double quotes in place of apostrophes.
     const std::pair<const char*, bool> columns[] = {
         {"SSN", false}, {"PERSID", false}, {"LNAME", true}, {"MNAME", false}, {"FNAME", true}, {"SUFFIX", true},

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QtTest/QSpontaneKeyEvent>
 
 namespace testing_support {
@@ -94,20 +95,22 @@ void BusyUser::Deliver(const Action& a)
         QPointer<QWidget> target = QApplication::focusWidget();
         if (target && declines && declines(target.data(), a.key))
             return;
+        // The window system hands the key to the window with the keyboard, which passes it on to
+        // its widget with the cursor, as on a real display.
+        auto handOver = [&a](QEvent::Type type, QWidget* to) {
+            QKeyEvent key(type, a.key, Qt::NoModifier, a.text);
+            key.setTimestamp(a.at);
+            QSpontaneKeyEvent::setSpontaneous(&key);
+            QWindow* window = to->window()->windowHandle();
+            qApp->notify(window ? static_cast<QObject*>(window) : to, &key);
+        };
         if (target) {
             ++delivered_;
-            QKeyEvent press(QEvent::KeyPress, a.key, Qt::NoModifier, a.text);
-            press.setTimestamp(a.at);
-            QSpontaneKeyEvent::setSpontaneous(&press);
-            qApp->notify(target.data(), &press);
+            handOver(QEvent::KeyPress, target.data());
             if (!target)
                 target = QApplication::focusWidget();
-            if (target) {
-                QKeyEvent release(QEvent::KeyRelease, a.key, Qt::NoModifier, a.text);
-                release.setTimestamp(a.at);
-                QSpontaneKeyEvent::setSpontaneous(&release);
-                qApp->notify(target.data(), &release);
-            }
+            if (target)
+                handOver(QEvent::KeyRelease, target.data());
         }
     }
 }

@@ -405,13 +405,32 @@ void NoteWindowExposed(const QWindow* handle)
     }
 }
 
-// The window a key that arrives at the widget lands in: the screen of the main window's area that
-// holds the widget, else the widget's window.
+// The widget a key handed to a receiver goes to. The window system hands a key to a window first
+// (the decision made there holds for the same key at the widget), and the window passes it on as
+// Qt does: to the widget holding the keyboard, a list that dropped down, else its own cursor.
+const QWidget* KeyReceiverWidget(const QObject* receiver)
+{
+    if (receiver->isWidgetType())
+        return static_cast<const QWidget*>(receiver);
+    if (!receiver->isWindowType())
+        return nullptr;
+    if (const QWidget* grabber = QWidget::keyboardGrabber())
+        return grabber;
+    if (const QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == receiver)
+            return top->focusWidget() ? top->focusWidget() : top;
+    return nullptr;
+}
+
+// The window a key that arrives at the receiver lands in: the screen of the main window's area that
+// holds the widget it goes to, else that widget's window.
 const QWidget* KeyWindow(const QObject* receiver)
 {
-    if (!receiver->isWidgetType())
+    const QWidget* widget = KeyReceiverWidget(receiver);
+    if (!widget)
         return nullptr;
-    const auto* widget = static_cast<const QWidget*>(receiver);
     for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
         if (qobject_cast<const QMdiSubWindow*>(w))
             return w;

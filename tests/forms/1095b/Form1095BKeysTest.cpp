@@ -140,6 +140,43 @@ TEST_F(Form1095BTest, KeysQueuedBehindTheOneThatOpensTheHoldersScreenNeitherEndT
     }
 }
 
+// The holder's screen closed by its window at each wait of its load and of its activation (the
+// load and the activation read the holder again and let other work run several times): it stops
+// where it was closed, touching nothing its unloading took away, and the form stays as it was.
+// Each wait runs apart, so that one that ends the program fails alone.
+TEST_F(Form1095BTest, TheHoldersScreenClosedAtAnyWaitOfItsOpeningEndsNothing)
+{
+    AddEmployee(1, kSsn, "Ann", "Lee");
+    dialogs.SetLenient(true); // the screen shows, or not, as far as it got
+    auto open = [this](int closeAtWait) {
+        frm1095B* f = Open();
+        PickEmployee(kSsn);
+        const testing_support::RowSnapshot before = testing_support::SnapshotTables(Db(), {"PERSON", "1095B", "1095B2"});
+        int waits = 0;
+        ui::detail::SetYieldHook([&] {
+            auto* e = ui::Forms::Find<frmEmployees>();
+            if (!e || e->IsUnloaded())
+                return;
+            if (++waits == closeAtWait)
+                testing_support::KitAccess::CloseByUser(*e);
+        });
+        testing_support::Type(f->txt_FName, "x");
+        ui::detail::SetYieldHook(nullptr);
+        testing_support::Settle();
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmEmployees>());
+        EXPECT_EQ(ui::Forms::Find<frm1095B>(), f);
+        EXPECT_EQ(f->txt_FName->Text(), "Ann");
+        EXPECT_EQ(f->txt_SSN->Text(), kSsn);
+        EXPECT_EQ(testing_support::SnapshotTables(Db(), {"PERSON", "1095B", "1095B2"}), before);
+        return waits;
+    };
+    const int waits = open(0); // an opening closed by none: how many waits it has
+    ASSERT_GE(waits, 2) << "the load and the activation each wait";
+    dialogs.VerifyAndClear();
+    for (int at = 1; at <= waits; ++at)
+        testing_support::ExpectRowEndsNormally("closed at wait " + std::to_string(at), [&] { open(at); });
+}
+
 TEST_F(Form1095BTest, UpAndDownInTheOriginBoxMoveTheChoiceAndLeaveTheCursorThere)
 {
     AddEmployee(1, kSsn, "Ann", "Lee");
