@@ -538,8 +538,6 @@ void frmEmployees::Form_Load()
 
 void frmEmployees::Form_Activate()
 {
-    if (IsUnloaded())
-        return;
     const app::TypedBoxes::Shaping shaping(typed_);
     if (gOutsideDataList == 0 && chkChgMade->Value() == 1) {
         LoadEmployeeRecord();
