@@ -460,11 +460,22 @@ void frmDataImportPrep::cmdImport_Click()
         return refuse(QStringLiteral("Please select type of tax form."));
 
     QString question;
-    if (formText == kEmployeesList)
+    // Overwriting the employees deletes the company's tax forms too: the question names them, with
+    // their counts, before anything is done, so that Add or Cancel keeps them.
+    CompanyTaxForms forms;
+    if (formText == kEmployeesList) {
+        qint32 id = 0;
+        const std::optional<CompanyTaxForms> stored = IdFromText(txtCompID->Text(), id) ? ReadCompanyTaxForms(id) : std::nullopt;
+        if (!stored)
+            return refuse(QStringLiteral("The company's tax forms could not be read. Nothing was imported."));
+        forms = *stored;
         question = QStringLiteral("You are about to import a list of employees for this company?     ") + kCrLf + kCrLf +
                    QStringLiteral("Please select whether you would like to overwrite existing employee records or add to existing employee records.") +
                    kCrLf;
-    else
+        if (forms.Any())
+            question += kCrLf + QStringLiteral("Overwrite also deletes all tax forms of this company: ") + CompanyTaxFormsText(forms) +
+                        QStringLiteral(". This cannot be undone. Add keeps the employees and their forms; Cancel changes nothing.") + kCrLf;
+    } else
         question = QStringLiteral("You are about to import a list of tax data of ") + formText + QStringLiteral(" for this company?  ") +
                    kCrLf + kCrLf + QStringLiteral("Please select whether you would like to overwrite existing ") + formText +
                    QStringLiteral(" records ") + QStringLiteral("or add to existing ") + formText + QStringLiteral(" records.");
@@ -472,11 +483,13 @@ void frmDataImportPrep::cmdImport_Click()
                                                   ui::vbQuestion, 3);
     if (answer != 1 && answer != 2) {
         chkAppend->SetValue(0);
+        formsToOverwrite = CompanyTaxForms{};
         txtExcelRecord->SetText(QString());
         cmdImport->SetEnabled(false);
         return;
     }
     chkAppend->SetValue(answer == 2 ? 1 : 0);
+    formsToOverwrite = answer == 1 ? forms : CompanyTaxForms{};
 
     if (optSpreadsheet->Value()) {
         if (formText == kEmployeesList) {
@@ -592,8 +605,21 @@ void frmDataImportPrep::cmdDBReset_Click()
     const QString code = FormCodeOf(formText);
     if (code.isEmpty() && formText != kEmployeesList)
         return;
+    // The employees take the company's tax forms with them: the question names those too.
+    QString formsGo;
+    if (code.isEmpty()) {
+        const std::optional<CompanyTaxForms> forms = ReadCompanyTaxForms(id);
+        if (!forms) {
+            ui::MsgBox(QStringLiteral("The company's tax forms could not be read. Nothing was deleted."), ui::vbOKOnly + ui::vbCritical,
+                       QStringLiteral("Delete Data"));
+            return;
+        }
+        if (forms->Any())
+            formsGo = QStringLiteral("All tax forms of this company are deleted with them: ") + CompanyTaxFormsText(*forms) +
+                      QStringLiteral(".") + kCrLf;
+    }
     const QString question = code.isEmpty()
-                                 ? QStringLiteral("Are you sure you want to delete all employees for this company?") + kCrLf +
+                                 ? QStringLiteral("Are you sure you want to delete all employees for this company?") + kCrLf + formsGo +
                                        QStringLiteral("This action cannot be undone.")
                                  : QStringLiteral("Are you sure you want to delete all ") + formText + QStringLiteral("s for this company?") +
                                        kCrLf + QStringLiteral("This action cannot be undone.");

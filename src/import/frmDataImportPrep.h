@@ -4,6 +4,7 @@
 // hidden boxes carry the import's state between its steps.
 #pragma once
 #include "import/ImportHandOver.h"
+#include "import/modImportEmployees.h"
 #include "platform/ui/Ui.h"
 
 class frmDataImportPrep : public ui::Form, public ImportHandOver {
@@ -37,6 +38,9 @@ public:
     ui::TextBox* txtOriginal;
     ui::TextBox* txtErrors;
     ui::TextBox* txtTotal;
+    // The company's tax forms the Overwrite / Add question named when the user answered Overwrite
+    // to an employee list (none otherwise): the save deletes them only while they are still these.
+    CompanyTaxForms formsToOverwrite;
 
     // Empties cboCompany and lists every company, by name, each entry led by its office code.
     void PayerList();

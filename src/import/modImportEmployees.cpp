@@ -222,6 +222,63 @@ QString EmployeeTinFinding(const QString& tin)
     return QString();
 }
 
+std::optional<CompanyTaxForms> ReadCompanyTaxForms(long long companyId)
+{
+    if (!Db())
+        return std::nullopt;
+    const QString count1095 = QStringLiteral("(SELECT COUNT(*) FROM [%1] WHERE COMPFEDID = ?), "
+                                             "(SELECT COUNT(*) FROM [%1] WHERE COMPFEDID = ? AND PRINTED <> 0), "
+                                             "(SELECT COUNT(*) FROM [%1] WHERE COMPFEDID = ? AND EFILE = 'Y')");
+    const QString count1094 = QStringLiteral("(SELECT COUNT(*) FROM [%1] WHERE COMPFEDID = ?)");
+    try {
+        auto rs = Db()->OpenRecordset(QStringLiteral("SELECT ") + count1095.arg(QLatin1String("1095C")) + QStringLiteral(", ") +
+                                          count1095.arg(QLatin1String("1095B")) + QStringLiteral(", ") +
+                                          count1094.arg(QLatin1String("1094C")) + QStringLiteral(", ") +
+                                          count1094.arg(QLatin1String("1094B")),
+                                      std::vector<db::Value>(8, db::Value(companyId)), db::dbOpenSnapshot);
+        const auto n = [&rs](int i) { return rs->Fields(i).toLongLong(); };
+        CompanyTaxForms forms;
+        forms.forms1095C = n(0);
+        forms.printed1095C = n(1);
+        forms.efiled1095C = n(2);
+        forms.forms1095B = n(3);
+        forms.printed1095B = n(4);
+        forms.efiled1095B = n(5);
+        forms.forms1094C = n(6);
+        forms.forms1094B = n(7);
+        return forms;
+    } catch (const db::Error&) {
+        return std::nullopt;
+    }
+}
+
+QString CompanyTaxFormsText(const CompanyTaxForms& forms)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QStringList kinds;
+    const auto kind = [&](long long count, const char* form, long long printed, long long efiled) {
+        if (count == 0)
+            return;
+        QString text = us.toString(count) + (count == 1 ? QStringLiteral(" Form ") : QStringLiteral(" Forms ")) + QLatin1String(form);
+        QStringList marks;
+        if (printed > 0)
+            marks << us.toString(printed) + QStringLiteral(" printed");
+        if (efiled > 0)
+            marks << us.toString(efiled) + QStringLiteral(" e-filed");
+        if (!marks.isEmpty())
+            text += QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        kinds << text;
+    };
+    kind(forms.forms1095C, "1095-C", forms.printed1095C, forms.efiled1095C);
+    kind(forms.forms1095B, "1095-B", forms.printed1095B, forms.efiled1095B);
+    kind(forms.forms1094C, "1094-C", 0, 0);
+    kind(forms.forms1094B, "1094-B", 0, 0);
+    if (kinds.size() < 2)
+        return kinds.join(QString());
+    const QString last = kinds.takeLast();
+    return kinds.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
 {
     const QString refusal = QStringLiteral("Wrong worksheet for ") + screen.cboTaxForm->Text() + QStringLiteral(" is selected.") +
@@ -489,29 +546,44 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     if (steps.ok() && accepted == 0)
         return Finish(screen, work, steps, company, QStringLiteral("No employee was imported."));
 
-    // The save into PERSON.
-    if (!append)
+    // The save into PERSON. Overwrite replaces the company's employees, and its tax forms go with
+    // them (they would name the new employees by the old numbers): only the forms the question
+    // named, so that a company whose forms are no longer those keeps everything. Add adds the
+    // rows of the file and changes nothing stored: every stored employee keeps his number, his
+    // forms (printed, e-filed or not) and every column as stored.
+    if (steps.ok() && !append) {
+        const std::optional<CompanyTaxForms> now = ReadCompanyTaxForms(id);
+        if (!now)
+            steps.Fail(QStringLiteral("the company's tax forms could not be read"));
+        else if (!(*now == screen.formsToOverwrite))
+            steps.Fail(QStringLiteral("the company's tax forms are no longer those named when Overwrite was chosen; it now has ") +
+                       (now->Any() ? CompanyTaxFormsText(*now) : QStringLiteral("none")) +
+                       QStringLiteral(". Please import again to be asked anew"));
+    }
+    if (!append) {
         steps.Run(QStringLiteral("DELETE FROM PERSON WHERE CompanyID = ?"), {company}, QStringLiteral("Reset PERSON table"));
-    if (steps.ok())
-        steps.Take(ResetCompanyTaxForms(screen));
+        if (steps.ok())
+            steps.Take(ResetCompanyTaxForms(screen));
+    }
+    // The rows this import adds come after every stored row: the steps below touch those alone.
+    long long lastStored = 0;
+    if (auto rs = Read(steps, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM PERSON"), {}))
+        lastStored = rs->Fields(0).toLongLong();
+    const db::Value after(lastStored);
     Status(screen, QStringLiteral("Saving data list ..."));
     steps.Run(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, COMP_ID, SSN, LNAME, MNAME, FNAME, SUFFIX, NAME2, ADDRESS1, ADDRESS2, "
                              "CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, PHONE, ControlID) SELECT 0, COMPANYID, ?, EE_SSN, "
                              "LASTNAME, MIDDLENAME, FIRSTNAME, SUFFIX, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, PROVINCE, POSTALCODE, "
-                             "COUNTRYCODE, PHONE, IDNUMBER FROM ImportPayees WHERE COMPANYID = ?"),
+                             "COUNTRYCODE, PHONE, IDNUMBER FROM ImportPayees WHERE COMPANYID = ? ORDER BY rowid"),
               {screen.txtPayerTIN->Text(), company}, QStringLiteral("UPDATE ADDRESS1 OF ImportPayees"));
-    // TINs of neither the EIN nor the SSN length are not kept: of the rows this import brings (not
-    // yet numbered) alone. An employee the company had before, named but without an SSN, is the
-    // user's, and stays. These and the flags below judge each row's own TIN by its stored length
-    // and text; no two people are compared, so the SSN rule's key has no part in them.
-    steps.Run(QStringLiteral("DELETE FROM PERSON WHERE (LENGTH(SSN) < 10 OR LENGTH(SSN) > 11) AND PERSID = 0 AND COMPANYID = ?"),
-              {company},
-              QStringLiteral("DELETE WRONG SSN OF PERSON"));
-    steps.Run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE LENGTH(SSN) = 10 AND COMPANYID = ?"), {company},
+    // Each new row's flag and name list by its own TIN, which the TIN rules have let through in the
+    // EIN or the SSN layout or as "APPLIED FOR".
+    steps.Run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE rowid > ? AND LENGTH(SSN) = 10 AND COMPANYID = ?"), {after, company},
               QStringLiteral("UPDATE CHKSSN OF PERSON"));
-    steps.Run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = 'APPLIED FOR' AND COMPANYID = ?"), {company},
+    steps.Run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE rowid > ? AND SSN = 'APPLIED FOR' AND COMPANYID = ?"), {after, company},
               QStringLiteral("UPDATE CHKSSN OF PERSON"));
-    if (auto rs = Read(steps, QStringLiteral("SELECT rowid, SSN, FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE COMPANYID = ?"), {company})) {
+    if (auto rs = Read(steps, QStringLiteral("SELECT rowid, SSN, FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE rowid > ? AND COMPANYID = ?"),
+                       {after, company})) {
         for (; !rs->Eof() && steps.ok(); rs->MoveNext())
             steps.Run(QStringLiteral("UPDATE PERSON SET NAMELIST = ? WHERE rowid = ?"),
                       {import_commit::BuildNameList(rs->Fields(1).toString(), rs->Fields(2).toString(), rs->Fields(3).toString(),
@@ -520,48 +592,20 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
                       QStringLiteral("UPDATE NameList OF PERSON"));
     }
     Status(screen, QStringLiteral("Create ID . . ."));
-    if (auto rs = Read(steps, QStringLiteral("SELECT rowid FROM PERSON WHERE PERSID = 0 AND COMPANYID = ? ORDER BY SSN, rowid"), {company})) {
+    if (auto rs = Read(steps, QStringLiteral("SELECT rowid FROM PERSON WHERE rowid > ? AND COMPANYID = ? ORDER BY SSN, rowid"), {after, company})) {
         long long next = NextEmployeePersID(screen).toLongLong();
         for (; !rs->Eof() && steps.ok(); rs->MoveNext())
             steps.Run(QStringLiteral("UPDATE PERSON SET PERSID = ? WHERE rowid = ?"), {next++, rs->Fields(0).value()}, QStringLiteral("Create ID"));
     }
-    steps.Run(QStringLiteral("UPDATE PERSON SET CountryCode = '' WHERE CountryCode IS NULL"), {},
+    steps.Run(QStringLiteral("UPDATE PERSON SET CountryCode = '' WHERE rowid > ? AND CountryCode IS NULL"), {after},
               QStringLiteral("Update CountryCode field in PERSON table"));
-    steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = '' WHERE CountryName IS NULL"), {},
+    steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = '' WHERE rowid > ? AND CountryName IS NULL"), {after},
               QStringLiteral("Update CountryName field in PERSON table"));
     steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = (SELECT c.CountryName FROM SSA_Country c WHERE c.CountryCode = PERSON.CountryCode "
-                             "LIMIT 1) WHERE CountryCode IN (SELECT CountryCode FROM SSA_Country)"),
-              {}, QStringLiteral("Update CountryName field in PERSON table"));
-
-    // Duplicates: of the rows with one SSN and one name list the first (the lowest number) stays.
-    steps.Run(QStringLiteral("DELETE FROM PayeeCntErr"), {}, QStringLiteral("Clear off PayeeCntErr table"));
-    if (auto rs = Read(steps, QStringLiteral("SELECT rowid, SSN, PERSID, NAMELIST FROM PERSON WHERE COMPANYID = ? ORDER BY SSN, NAMELIST, PERSID"),
-                       {company})) {
-        QString anchorSsn, anchorList;
-        bool first = true;
-        std::vector<db::Value> doomed;
-        for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
-            const QString ssn = rs->Fields(1).toString();
-            const QString list = rs->Fields(3).toString();
-            // No SSN is no duplicate: employees kept without one are each their own. The others are
-            // compared as stored with their name list (which holds the TIN as stored too): a row of
-            // the same text and names twice; the import matched stored employees by the one SSN
-            // rule before it added any.
-            if (ssn.trimmed().isEmpty())
-                continue;
-            if (!first && ssn == anchorSsn && list == anchorList) {
-                steps.Run(QStringLiteral("INSERT INTO PayeeCntErr (Comp_ID, EE_SSN, CompName) VALUES (?, ?, ?)"),
-                          {QString::number(id), ssn, rs->Fields(2).toString()}, QStringLiteral("Record Duplicate SSN"));
-                doomed.push_back(rs->Fields(0).value());
-                continue;
-            }
-            first = false;
-            anchorSsn = ssn;
-            anchorList = list;
-        }
-        for (const db::Value& row : doomed)
-            steps.Run(QStringLiteral("DELETE FROM PERSON WHERE rowid = ?"), {row}, QStringLiteral("Delete extra SSN in PERSON table"));
-    }
+                             "LIMIT 1) WHERE rowid > ? AND CountryCode IN (SELECT CountryCode FROM SSA_Country)"),
+              {after}, QStringLiteral("Update CountryName field in PERSON table"));
+    // No employee is given twice here: the checks have listed every row of the file that repeats
+    // one of its rows or an employee the company has, before anything was stored.
     steps.Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {company}, QStringLiteral("Cleanup IMPORTPAYEES"));
     return Finish(screen, work, steps, company, QStringLiteral("Employee List Imported."));
 }

@@ -3,13 +3,16 @@
 // stored as the workbook gives it, a TIN that fails its rules, one employee in rows that differ,
 // or under Add an employee the company has already, puts the row on the import error list as
 // "Employees List"; a row given twice alike is kept once, its repeat listed), and saved into
-// PERSON for the company, replacing or adding to its employees as the user chose. Each step says
-// how it ended, with the rows read, listed and imported; the save is one unit of work, so that a
-// failure leaves the company's employees as they were, and a list whose rows all fail changes
-// nothing stored.
+// PERSON for the company, replacing or adding to its employees as the user chose. Add adds the
+// file's rows and changes nothing stored; Overwrite replaces the employees and deletes the
+// company's tax forms, which the question named with their counts before anything was done. Each
+// step says how it ended, with the rows read, listed and imported; the save is one unit of work,
+// so that a failure leaves the company's employees as they were, and a list whose rows all fail
+// changes nothing stored.
 #pragma once
 #include "import/ImportHandOver.h"
 #include "import/StagingCopy.h"
+#include <optional>
 #include <vector>
 
 class frmDataImportPrep;
@@ -21,10 +24,28 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen);
 // gridExcel's rows into ImportPayees for the company, trimmed; a value longer than its column or
 // holding a control character is staged cut and kept as a fault of its row for the checks.
 ImportStepResult LoadImportPayees(frmDataImportPrep& screen);
-// The checks, the error list and the save into PERSON (with the company's tax forms reset); with
+// The checks, the error list and the save into PERSON: Add adds the rows of the file and leaves
+// every stored employee and form as it was; Overwrite replaces the company's employees and deletes
+// its tax forms, provided they are still those the question named (screen.formsToOverwrite). With
 // no row left after the checks, the company's employees and forms stay as they were. The counts
 // go to txtOriginal, txtErrors and txtTotal (rows read = rows listed + rows imported).
 ImportStepResult SaveImportedPayees(frmDataImportPrep& screen);
+
+// A company's tax forms as the user knows them: the forms of each kind, and of the 1095s those
+// printed and those e-filed. Replacing or deleting the company's employees deletes them all.
+struct CompanyTaxForms {
+    long long forms1095C = 0, printed1095C = 0, efiled1095C = 0;
+    long long forms1095B = 0, printed1095B = 0, efiled1095B = 0;
+    long long forms1094C = 0, forms1094B = 0;
+
+    bool Any() const { return forms1095C + forms1095B + forms1094C + forms1094B > 0; }
+    bool operator==(const CompanyTaxForms&) const = default;
+};
+// The company's tax forms now; nothing when they cannot be read.
+std::optional<CompanyTaxForms> ReadCompanyTaxForms(long long companyId);
+// The forms in words, "2 Forms 1095-C (1 printed, 1 e-filed), 1 Form 1095-B and 1 Form 1094-C";
+// the empty text for none.
+QString CompanyTaxFormsText(const CompanyTaxForms& forms);
 
 // The columns A to P of "RecipientList" in the staging table's order, with their rules.
 const std::vector<import_staging::StagingColumn>& EmployeeListColumns();

@@ -331,7 +331,10 @@ protected:
         Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN) VALUES (7, 1, '1', '999-00-0001')");
         Db().Execute("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 1, '1')");
         Db().Execute("INSERT INTO [1094B] (COMPFEDID) VALUES (7)");
-        Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, ADDRESS1) VALUES (2, 7, '412-34-5678', 'Kim', 'Park', '7 Elm St')");
+        // The company's employees with their lines in the employee list.
+        Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, ADDRESS1, NAMELIST) VALUES "
+                     "(2, 7, '412-34-5678', 'Kim', 'Park', '7 Elm St', '412-34-5678   Park, Kim')");
+        Db().Execute("UPDATE PERSON SET NAMELIST = '999-00-0001   Timer, Old' WHERE COMPANYID = 7 AND PERSID = 1");
     }
 
     QString Workbook(const std::vector<Fields>& rows)
@@ -371,7 +374,8 @@ TEST_P(EmployeeListFaults, StoresWhatItCanAndListsTheRestNeverReplacingWithNothi
         EXPECT_EQ(screen->SSPanel->Caption(), "No employee was imported." + counts);
     } else {
         EXPECT_EQ(Rows(kPerson), c.person);
-        EXPECT_EQ(Rows(kForms), "0|0|0|0");
+        // Overwrite took the company's forms with its employees; Add kept them.
+        EXPECT_EQ(Rows(kForms), c.answer == 1 ? "0|0|0|0" : "1|1|1|1");
         EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported." + counts);
     }
     EXPECT_EQ(Rows(kErrors), c.errors);
