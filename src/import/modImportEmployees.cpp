@@ -556,7 +556,7 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
         if (!now)
             steps.Fail(QStringLiteral("the company's tax forms could not be read"));
         else if (!(*now == screen.formsToOverwrite))
-            steps.Fail(QStringLiteral("the company's tax forms are no longer those named when Overwrite was chosen; it now has ") +
+            steps.Fail(QStringLiteral("the company's tax forms are no longer those named when Overwrite was chosen; the company now has ") +
                        (now->Any() ? CompanyTaxFormsText(*now) : QStringLiteral("none")) +
                        QStringLiteral(". Please import again to be asked anew"));
     }

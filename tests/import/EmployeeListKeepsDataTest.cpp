@@ -253,7 +253,7 @@ TEST_F(EmployeeListKeeps, OverwriteDeletesNoFormTheQuestionDidNotName)
         dialogs.VerifyAndClear();
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message, "The employee list could not be saved (the company's tax forms are no longer those named when Overwrite "
-                                  "was chosen; it now has 1 Form 1095-C and 1 Form 1094-C. Please import again to be asked anew). "
+                                  "was chosen; the company now has 1 Form 1095-C and 1 Form 1094-C. Please import again to be asked anew). "
                                   "The company's employees are as they were.");
         EXPECT_EQ(Changes(before, WholeDatabase()), "");
     }
