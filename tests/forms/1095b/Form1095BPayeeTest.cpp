@@ -131,7 +131,7 @@ TEST_F(PayeeMadeEmployee, APayeeMadeAnEmployeeByHis1095CIsOfferedOnceForHis1095B
     }
 }
 
-TEST_F(PayeeMadeEmployee, APayeeMadeAnEmployeeByHis1095BHoldsItsAddressAndIsOfferedOnceForHis1095C)
+TEST_F(PayeeMadeEmployee, APayeeMadeAnEmployeeByHis1095BHoldsItsAddressAndIsNeverOfferedAsAPayeeAgain)
 {
     for (const QString ssn : {"555-66-7771", "APPLIED FOR"}) {
         SCOPED_TRACE(ssn.toStdString());
