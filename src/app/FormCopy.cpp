@@ -123,4 +123,47 @@ bool CopyRecordIntoForms(const FollowingRows& rows, const std::vector<FormCopyCo
     return true;
 }
 
+bool TakeAddressOfForm(const QString& formTable, long long companyId, long long persId, const QString& idClient,
+                       QString& error)
+{
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d) {
+        error = QStringLiteral("The database is not open.");
+        return false;
+    }
+    // The address of a 1095's recipient and the employee's columns it stands for: a form holds
+    // the street lines joined in one, and an address in the United States (the person it was made
+    // for has no country of his own yet).
+    static const std::pair<const char*, const char*> kAddress[] = {
+        {"R_ADDR", "ADDRESS1"}, {"R_CITY", "CITY"}, {"R_STATE", "STATE"}, {"R_POSTALCODE", "ZIP"}};
+    const std::set<QString> form = ColumnsOf(*d, formTable), person = ColumnsOf(*d, QStringLiteral("PERSON"));
+    QStringList from, into;
+    for (const auto& [f, p] : kAddress)
+        if (form.count(QLatin1String(f)) && person.count(QLatin1String(p))) {
+            from << QLatin1String(f);
+            into << QLatin1String(p) + QStringLiteral(" = ?");
+        }
+    if (from.isEmpty())
+        return true;
+    std::vector<db::Value> values;
+    try {
+        auto rs = d->OpenRecordset(QStringLiteral("SELECT %1 FROM [%2] WHERE COMPFEDID = ? AND PERSID = ? AND ID_CLIENT = ?")
+                                       .arg(from.join(QStringLiteral(", ")), formTable),
+                                   {db::Value(companyId), db::Value(persId), db::Value(idClient)}, db::dbOpenSnapshot);
+        if (rs->Eof()) {
+            error = QStringLiteral("The form's row is not in the database.");
+            return false;
+        }
+        for (int i = 0; i < from.size(); ++i)
+            values.push_back(rs->Fields(i).value());
+    } catch (const db::Error& e) {
+        error = e.text();
+        return false;
+    }
+    values.emplace_back(companyId);
+    values.emplace_back(persId);
+    return gDatabase().Run(QStringLiteral("UPDATE PERSON SET %1 WHERE COMPANYID = ? AND PERSID = ?").arg(into.join(QStringLiteral(", "))),
+                           values, QStringLiteral("Person.AddressOfForm"), &error);
+}
+
 } // namespace app

@@ -52,4 +52,13 @@ QString FormWentOut(const QString& table, const QString& alias);
 bool CopyRecordIntoForms(const FollowingRows& rows, const std::vector<FormCopyColumn>& columns,
                          const std::set<QString>& changed, QString& error);
 
+// The other way, for the person a new form's save makes an employee (a payee of the master list,
+// a holder typed on the form): the employee's row (companyId, persId) takes the whole address the
+// form's row (a 1095 table, its key) holds as stored, each address column of the form's recipient
+// part into the employee's column it stands for (the street lines joined, the city, the state, the
+// ZIP code), where both tables have them. Runs in the caller's unit of work. False, with the
+// engine's words in error, when a statement was refused.
+bool TakeAddressOfForm(const QString& formTable, long long companyId, long long persId, const QString& idClient,
+                       QString& error);
+
 } // namespace app

@@ -5,6 +5,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Control.h"
 #include <algorithm>
+#include <utility>
 
 namespace app {
 
@@ -148,6 +149,51 @@ std::set<QString> ColumnsChanged(const RowValues& before, const RowValues& after
             changed.insert(column);
     }
     return changed;
+}
+
+bool ValuesChanged(const RowValues& before, const RowValues& after, const std::set<QString>& except)
+{
+    if (before.empty() != after.empty())
+        return true;
+    const auto none = [](const db::Value& v) { return v.isNull() || (v.kind() == db::Value::Kind::Text && v.toString().isEmpty()); };
+    const auto differs = [&](const RowValues& a, const RowValues& b) {
+        for (const auto& [column, value] : a) {
+            if (except.count(column))
+                continue;
+            const auto other = b.find(column);
+            const db::Value was = other == b.end() ? db::Value() : other->second;
+            if (!(none(value) && none(was)) && !SameAsLoaded(was, value))
+                return true;
+        }
+        return false;
+    };
+    return differs(after, before) || differs(before, after);
+}
+
+FormChange::FormChange(const QString& table, const QString& keyWhere, std::vector<db::Value> key)
+    : table_(table), keyWhere_(keyWhere), key_(std::move(key))
+{
+}
+
+bool FormChange::Read(RowValues& page, RowValues& continuation, QString& error) const
+{
+    return ReadRowValues(QStringLiteral("SELECT * FROM [%1]").arg(table_) + keyWhere_, key_, page, error)
+           && ReadRowValues(QStringLiteral("SELECT * FROM [%1%2]").arg(table_, QStringLiteral("2")) + keyWhere_, key_, continuation,
+                            error);
+}
+
+bool FormChange::Before(QString& error) { return Read(page_, continuation_, error); }
+
+bool FormChange::After(bool finished, bool& changed, QString& error) const
+{
+    RowValues page, continuation;
+    if (!Read(page, continuation, error))
+        return false;
+    static const std::set<QString> marks = {QStringLiteral("FINISHED"), QStringLiteral("PRINTED"), QStringLiteral("YEAR")};
+    const auto was = page_.find(QStringLiteral("FINISHED"));
+    const bool wasFinished = was != page_.end() && was->second.toLongLong() != 0;
+    changed = ValuesChanged(page_, page, marks) || ValuesChanged(continuation_, continuation, marks) || finished != wasFinished;
+    return true;
 }
 
 void TypedBoxes::Watch(const std::vector<ui::Control*>& boxes)

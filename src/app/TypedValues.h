@@ -82,6 +82,32 @@ bool ReadRowValues(const QString& sql, const std::vector<db::Value>& params, Row
 // it had none before (a row the write added).
 std::set<QString> ColumnsChanged(const RowValues& before, const RowValues& after);
 
+// Whether a write changed a value of one row, read before and after it: a column whose value
+// differs, a Null and an empty text being one value (as to every screen, print and e-file); the
+// columns of except (upper case) left aside. A row the write added or removed is a change.
+bool ValuesChanged(const RowValues& before, const RowValues& after, const std::set<QString>& except = {});
+
+// Whether a save of a 1095 changed the form: its page row and continuation row (the table and
+// the table "2", found by keyWhere over key) read as the save finds them and as it leaves them. A
+// value that differs (a Null and an empty text being one) is a change, and so is a form the save
+// marks finished or not where it was not; the marks themselves (finished, printed, the print mark)
+// are the save's to write after, and no value of the form.
+class FormChange {
+public:
+    FormChange(const QString& table, const QString& keyWhere, std::vector<db::Value> key);
+    // Reads the rows as the save finds them. False, with the engine's words in error, when refused.
+    bool Before(QString& error);
+    // Reads them as the save left them; changed tells whether it changed the form, finished being
+    // what the save marks it. False, with the engine's words in error, when refused.
+    bool After(bool finished, bool& changed, QString& error) const;
+
+private:
+    bool Read(RowValues& page, RowValues& continuation, QString& error) const;
+    QString table_, keyWhere_;
+    std::vector<db::Value> key_;
+    RowValues page_, continuation_;
+};
+
 // The boxes of a screen the user changed since its record was shown. A change of a box that has
 // the cursor is the user's (a key, a paste, a pick), but for the screen's own shaping: the steps
 // run when the cursor enters or leaves a box, and whatever runs inside a Shaping (a load, a save).

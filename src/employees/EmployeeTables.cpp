@@ -5,6 +5,7 @@
 // text imports, the prior-year roll-over), so that no save is refused for length.
 #include "employees/EmployeeTables.h"
 #include "data/TableCatalog.h"
+#include "data/ValueRules.h"
 
 namespace data {
 
@@ -83,13 +84,21 @@ db::TableLayout ControlIDLayout(const QString& name)
 QString DeleteBlankEmployeesSql()
 {
     // Filled by the program from other values, never typed into the record itself.
-    static const QStringList derived = {QStringLiteral("COMP_ID"), QStringLiteral("NAMELIST"), QStringLiteral("COUNTRYNAME")};
+    static const QStringList derived = {QStringLiteral("COMP_ID"), QStringLiteral("NAMELIST")};
+    // The country, a code and its name, is filled in by the program itself where none was given:
+    // the start's upkeep lays out a record without one as the United States, and a new employee
+    // starts there. So a country tells of something typed only where it is another country.
+    static const QStringList country = {QStringLiteral("COUNTRYCODE"), QStringLiteral("COUNTRYNAME")};
     QStringList empty;
     for (const db::FieldDef& f : PersonLayout(QStringLiteral("PERSON")).fields)
-        if (f.type == db::FieldType::Text && !derived.contains(f.name, Qt::CaseInsensitive))
+        if (f.type == db::FieldType::Text && !derived.contains(f.name, Qt::CaseInsensitive)
+            && !country.contains(f.name, Qt::CaseInsensitive))
             // Nothing typed: Null, an empty text, blanks, or what the entry step takes away (tabs,
             // no-break and zero-width spaces). The plain test first spares the function call.
             empty << QStringLiteral("(TRIM(IFNULL([%1], '')) = '' OR EnteredText([%1]) = '')").arg(f.name);
+    const CountryReading us = ReadCountry(QString(), QString());
+    empty << QStringLiteral("UPPER(EnteredText(IFNULL(COUNTRYCODE, ''))) IN ('', '%1')").arg(us.code)
+          << QStringLiteral("UPPER(EnteredText(IFNULL(COUNTRYNAME, ''))) IN ('', '%1')").arg(us.name);
     // A record of no company (its key Null, empty or 0: a truly empty row) is no company's
     // employee: it goes with the saved company's blank records. The key compared alone would
     // never take it, a Null key matching nothing.

@@ -14,11 +14,12 @@ db::TableLayout ControlIDLayout(const QString& name);  // ControlID: account num
 // parameter), and those of no company (a Null, empty or 0 key), that hold nothing a user typed and
 // have no form of the company. A record holds
 // nothing typed when every text column of PersonLayout that a user fills (the TIN, the names and
-// suffix, the street, city, state, ZIP, province, postal code, country, telephone, account number;
-// all but the columns the program derives: the employer's TIN, the name list, the country's name)
-// is Null, empty, or blanks as the entry step reads them (tabs, no-break and zero-width spaces
-// too). A named employee stays whatever his TIN holds, with or without a form. The statement calls
-// EnteredText, a function of every connection the program opens.
+// suffix, the street, city, state, ZIP, province, postal code, telephone, account number; all but
+// the columns the program derives: the employer's TIN, the name list) is Null, empty, or blanks as
+// the entry step reads them (tabs, no-break and zero-width spaces too), and its country is none or
+// the United States, which the program fills in itself where none was given (the start's upkeep
+// does so for every record). A named employee stays whatever his TIN holds, with or without a
+// form. The statement calls EnteredText, a function of every connection the program opens.
 QString DeleteBlankEmployeesSql();
 
 } // namespace data

@@ -50,6 +50,9 @@ class Screen1095 : public OpenScreen {
 public:
     // -1 while the screen holds unsaved edits.
     short bChange = 0;
+    // Whether the last save changed a value of the form (a new form's always does): a save that
+    // changed none leaves the form's marks (printed, the print mark) as they are.
+    bool savedChanges = true;
 
     ui::TextBox* txt_SSN = nullptr;       // the employee's (policy holder's) SSN
     ui::TextBox* txt_FName = nullptr;     // first name: the cursor goes here for a new form

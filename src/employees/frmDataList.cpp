@@ -800,12 +800,13 @@ void frmDataList::UpdateTaxSwitch()
     }
     ui::DoEvents();
     // Each employee's switch: -1 with a form, 0 without, in one pass; only rows whose switch
-    // changes are written. Where IN cannot tell (a Null key) the switch stays as it is.
+    // changes are written, a switch that says yes as another tool stored it (1) saying it already.
+    // Where IN cannot tell (a Null key) the switch stays as it is.
     const QString withForm = QStringLiteral("PERSID IN (SELECT PERSID FROM ") + table + QStringLiteral(" WHERE COMPFEDID = ") + id + QStringLiteral(")");
     const QString wanted = QStringLiteral("CASE WHEN ") + withForm + QStringLiteral(" THEN -1 WHEN NOT ") + withForm + QStringLiteral(" THEN 0 END");
     gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ") + table + QStringLiteral(" = ") + wanted + QStringLiteral(" WHERE COMPANYID = ") + id
-                            + QStringLiteral(" AND (") + table + QStringLiteral(" IS NULL OR ") + table + QStringLiteral(" <> ") + wanted
-                            + QStringLiteral(") AND ") + wanted + QStringLiteral(" IS NOT NULL"),
+                            + QStringLiteral(" AND (") + table + QStringLiteral(" IS NULL OR (") + table + QStringLiteral(" <> 0) <> (")
+                            + wanted + QStringLiteral(" <> 0)) AND ") + wanted + QStringLiteral(" IS NOT NULL"),
                         QStringLiteral("Update Tax Switch"));
     ui::DoEvents();
 }
@@ -875,6 +876,8 @@ void frmDataList::lstEmployee_Click()
         lblSSN->SetCaption(SsnOfEntry(entry));
         const QString personNo = entry.right(5);
         bPayeePicked = IsPayeeEntry(entry);
+        payeeNumber_ = bPayeePicked ? static_cast<long long>(db::Value::Val(personNo)) : 0;
+        payeeSsn_ = bPayeePicked ? SsnOfEntry(entry) : QString();
 
         // The picked entry again, found by its text: the lists may have been refilled meanwhile.
         ui::DoEvents();
@@ -1338,8 +1341,8 @@ bool frmDataList::SaveOpen1095(const QString& code, const QString& title)
             screen->cmdDelete->SetCaption(kCancelCaption);
         return false;
     }
-    // A save that stored nothing leaves the printed flag alone too.
-    if (gFormSaved == -1 && screen->txtCorrected->Text() == QLatin1String("X"))
+    // A save that stored nothing, or changed no value of the form, leaves the printed flag alone too.
+    if (gFormSaved == -1 && screen->savedChanges && screen->txtCorrected->Text() == QLatin1String("X"))
         gDatabase().Execute(QStringLiteral("UPDATE [") + code + QStringLiteral("] SET PRINTED = 0 WHERE COMPFEDID = ")
                                 + SqlHelp::NumberOrText(screen->txtCompanyID->Text()) + QStringLiteral(" AND PERSID = ")
                                 + SqlHelp::NumberOrText(screen->txtPersID->Text()) + QStringLiteral(" AND ID_Client = ")

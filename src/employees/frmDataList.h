@@ -73,6 +73,10 @@ public:
     bool PayeePicked() const { return bPayeePicked; }
     // A refilled list holds no pick.
     void ForgetPayeePick() { bPayeePicked = false; }
+    // The payee of the master list the holder on show was picked as, while PayeePicked(): his
+    // number in the list and his SSN as the list shows it.
+    long long PickedPayeeNumber() const { return bPayeePicked ? payeeNumber_ : 0; }
+    QString PickedPayeeSsn() const { return bPayeePicked ? payeeSsn_ : QString(); }
     // After the lists were refilled while a stored form stayed on its screen (a save on the
     // employee or company screen): selects that form's entry of the finished list, without
     // loading it again, so that Delete, Save and the void act on the form shown and ask what
@@ -131,6 +135,8 @@ private:
     short bEmployeePicked = 0;
     short bFinishedPicked = 0;
     bool bPayeePicked = false;
+    long long payeeNumber_ = 0;
+    QString payeeSsn_;
     short bLoadPick = 0;
     QString sPayee;
     QString strPickedSSN;

@@ -1908,10 +1908,11 @@ int frmEmployees::UpdateLine()
             sql += QStringLiteral(", ControlID = ?");
             p.push_back(ColumnToStore("ControlID", cboControlID, cboControlID->Text(), std::nullopt));
         }
-        sql += QStringLiteral(" WHERE SSN = ? AND PERSID = ? AND COMPANYID = ?");
+        sql += QStringLiteral(" WHERE IFNULL(SSN, '') = ? COLLATE NOCASE AND PERSID = ? AND COMPANYID = ?");
         // The row is found by its key (PERSID, COMPANYID); the TIN is the row's own text as loaded,
         // not a look-up of a person by SSN, so it is compared as stored rather than by SsnKey: its
-        // TIN as stored where the box showed it in its own layout ("234567890" as 234-56-7890).
+        // TIN as stored where the box showed it in its own layout ("234567890" as 234-56-7890). A
+        // TIN stored as Null showed as an empty box, and is that empty text here.
         const auto storedTin = loaded_.find(QStringLiteral("SSN"));
         p.push_back(storedTin != loaded_.end() && !storedTin->second.isNull() && app::ReadsAlike(storedTin->second, oldTin, tinKind)
                         ? storedTin->second

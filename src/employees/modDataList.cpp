@@ -268,6 +268,16 @@ void CollectCompanyInfo()
     SetMainPointer(ui::vbDefault);
 }
 
+bool TakePickedPayeeOffMasterList(QString& error)
+{
+    const frmDataList* list = ui::Forms::Find<frmDataList>();
+    if (!list || !list->PayeePicked())
+        return true;
+    return gDatabase().Run(QStringLiteral("DELETE FROM Recipient WHERE TempID = ? AND TRIM(IFNULL(SSN, '')) = ?"),
+                           {db::Value(list->PickedPayeeNumber()), db::Value(list->PickedPayeeSsn())},
+                           QStringLiteral("Delete RECIPIENT record"), &error);
+}
+
 bool CountEmployeeTIN(const QString& strTIN)
 {
     // The employee of the same SSN by the one rule, in whatever layout it is stored. An SSN that

@@ -36,6 +36,12 @@ void FillFinished1095BList();
 void FillFinished1095CList();
 // TempInfo := the chosen company, for a new 1095-C.
 void CollectCompanyInfo();
+// Once a new form's save has made the payee of the master list picked in the list of employees an
+// employee: his row of the master list goes, found by his number there and his SSN as listed,
+// whatever that SSN holds (one applied for names nobody, so that no look-up by SSN finds him, and
+// the list would offer him again beside the employee). Nothing goes where no payee was picked.
+// Runs in the caller's unit of work; false, with the engine's words in error, when refused.
+bool TakePickedPayeeOffMasterList(QString& error);
 // Whether the company of the open 1095 screen has an employee with this TIN. Throws db::Error when
 // the count cannot be made: an unknown answer must not be read as "no such employee".
 bool CountEmployeeTIN(const QString& strTIN);

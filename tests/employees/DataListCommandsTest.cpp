@@ -267,6 +267,14 @@ TEST_F(DataListCommands, TheUpkeepAfterASaveRemovesEveryRecordOfTheCompanyThatHo
         {"the key stored as a text", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (50, '1', '', '')"},
         {"the key as a text with blanks", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (50, ' 1 ', '', '')"},
         {"the number stored as a text", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES ('50', '1', NULL, '  ')"},
+        // The country the program fills in itself where none was given: the start's upkeep lays
+        // out every record without one as the United States.
+        {"the United States the start filled in", "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, COUNTRYCODE, COUNTRYNAME) "
+                                                  "VALUES (50, 1, '', '', 'US', 'UNITED STATES')"},
+        {"the United States' code alone, in small letters", "INSERT INTO PERSON (PERSID, COMPANYID, COUNTRYCODE, COUNTRYNAME) "
+                                                            "VALUES (50, 1, 'us', NULL)"},
+        {"the United States' name alone", "INSERT INTO PERSON (PERSID, COMPANYID, COUNTRYCODE, COUNTRYNAME) "
+                                          "VALUES (50, 1, '', 'United States')"},
     };
     for (const Case& c : blank) {
         SCOPED_TRACE(c.name);
@@ -289,6 +297,29 @@ TEST_F(DataListCommands, TheUpkeepAfterASaveRemovesEveryRecordOfTheCompanyThatHo
     EXPECT_EQ(Scalar("SELECT group_concat(FNAME) FROM (SELECT FNAME FROM PERSON WHERE COMPANYID = 1 ORDER BY PERSID)").toString(),
               "ANN,BOB,CAROL,DAN,EVE,FRED,GINA")
         << "the company's employees stay";
+}
+
+// A record that holds nothing but a country other than the one the program fills in itself (a
+// code or a name of another country, a territory of the United States) holds something typed,
+// and stays.
+TEST_F(DataListCommands, TheUpkeepAfterASaveKeepsARecordThatHoldsAnotherCountry)
+{
+    const struct {
+        const char* code;
+        const char* name;
+    } countries[] = {{"CA", "CANADA"}, {"", "CANADA"}, {"PR", "PUERTO RICO"}, {"GB", ""}};
+    int pers = 50;
+    for (const auto& c : countries)
+        Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, COUNTRYCODE, COUNTRYNAME) VALUES (?, 1, '', '', ?, ?)",
+                     {pers++, c.code, c.name});
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+    ASSERT_EQ(screen->txt_FName->Text(), "ANN");
+    Click(list->cmdSave);
+    ASSERT_EQ(gFormSaved, -1);
+    EXPECT_EQ(Scalar("SELECT group_concat(PERSID) FROM (SELECT PERSID FROM PERSON WHERE PERSID >= 50 ORDER BY PERSID)").toString(),
+              "50,51,52,53");
 }
 
 // An employee whose form was just deleted (Delete, Yes) is still the user's employee: the next

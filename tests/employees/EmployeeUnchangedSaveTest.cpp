@@ -58,6 +58,37 @@ TEST_F(EmployeeTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
     }
 }
 
+// An employee stored without an SSN, as a Null (older versions and other tools leave one so) or
+// as an empty text, is given one on the screen: typed and saved, it is stored with his name list.
+// A stored Null and an empty text are one value to the check that the employee is stored as the
+// screen loaded him.
+TEST_F(EmployeeTest, AnEmployeeStoredWithoutAnSsnIsGivenOneWhetherANullOrAnEmptyTextWasStored)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    for (const bool null : {true, false}) {
+        SCOPED_TRACE(null ? "Null" : "empty text");
+        Db().Execute(QStringLiteral("DELETE FROM PERSON"));
+        Person p;
+        p.ssn = QString();
+        AddPerson(p);
+        if (null)
+            Db().Execute(QStringLiteral("UPDATE PERSON SET SSN = NULL"));
+        EditFromManager(1, 1, [](frmEmployees* f) {
+            EXPECT_EQ(f->txtSSN->Text(), QString());
+            testing_support::Type(f->txtSSN, QStringLiteral("234567890"));
+            testing_support::Leave(f->txtSSN, f->txtFName);
+            Click(f->cmdSave);
+        });
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        EXPECT_EQ(Text(QStringLiteral("SELECT SSN FROM PERSON WHERE PERSID = 1")), QStringLiteral("234-56-7890"));
+        EXPECT_TRUE(Text(QStringLiteral("SELECT NAMELIST FROM PERSON WHERE PERSID = 1")).startsWith(QStringLiteral("234-56-7890")));
+        if (ui::Forms::IsLoaded<frmMasterPayers>())
+            frmMasterPayersForm()->Unload();
+        testing_support::Settle();
+    }
+}
+
 // A stored value is shown as stored, never blanked: one the reader reads (full-width digits) is
 // taken, and saved unchanged writes back what was there; one it cannot read is named with why at
 // the save, and nothing changes.

@@ -1,6 +1,8 @@
 // The start-up table upkeep against databases of earlier shapes that the tests build.
 #include "ShellTest.h"
 #include "data/CountryList.h"
+#include "data/DBObj.h"
+#include "employees/EmployeeTables.h"
 #include "support/FaultyFiles.h"
 #include "shell/Globals.h"
 
@@ -228,6 +230,23 @@ TEST_F(Upkeep, StoredCountriesAreReadByTheCountryReaderAndWhatItCannotReadIsKept
 // Only a form stored before forms had a print mark gets one. An empty mark is the print screen's
 // own: a 1095-C printed as the employee's copy keeps it, so that it does not wait for a
 // transmittal as if its IRS copy had been printed.
+// Records stored before the start that hold nothing are given the United States by the start's
+// upkeep, as every record without a country is: the data list's clean-up of blank records still
+// reads them as holding nothing typed and takes them, while a record with a name, or with a
+// country of its own, stays.
+TEST_F(Upkeep, ARecordHoldingNothingStaysABlankRecordOnceTheStartGaveItTheUnitedStates)
+{
+    Sql("INSERT INTO PERSON (COMPANYID, PERSID) VALUES (1, 50)");
+    Sql("INSERT INTO PERSON (COMPANYID, PERSID, SSN, FNAME, COUNTRYCODE, COUNTRYNAME) VALUES (1, 51, '', ' ', '', '')");
+    Sql("INSERT INTO PERSON (COMPANYID, PERSID, SSN, FNAME) VALUES (1, 52, '', 'ANN')");
+    Sql("INSERT INTO PERSON (COMPANYID, PERSID, SSN, FNAME, COUNTRYNAME) VALUES (1, 53, '', '', 'CANADA')");
+    RunAllSteps();
+    ASSERT_EQ(Text("SELECT group_concat(c, ',') FROM (SELECT COUNTRYCODE || '/' || COUNTRYNAME AS c FROM PERSON ORDER BY PERSID)"),
+              "US/UNITED STATES,US/UNITED STATES,US/UNITED STATES,CA/CANADA");
+    ASSERT_TRUE(gDatabase().Run(data::DeleteBlankEmployeesSql(), {db::Value(1LL)}, QStringLiteral("Delete PERSON Blank record")));
+    EXPECT_EQ(Text("SELECT group_concat(PERSID, ',') FROM (SELECT PERSID FROM PERSON ORDER BY PERSID)"), "52,53");
+}
+
 TEST_F(Upkeep, FormsPrintedBeforeThePrintMarkGetItAndNoOtherMarkChanges)
 {
     struct Case {

@@ -48,6 +48,19 @@ inline RowSnapshot SnapshotTables(db::Database& db, const QStringList& tables)
     return rows;
 }
 
+// Every table of the database file but the work tables the data list refills whenever it shows
+// its lists (RecipientTemp, TempInfo): the whole database, for a compare of what a step changed.
+inline QStringList StoredTables(db::Database& db)
+{
+    QStringList tables;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                              "AND name NOT IN ('RecipientTemp', 'TempInfo') ORDER BY name"),
+                               {}, db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        tables << rs->Fields(0).value().toString();
+    return tables;
+}
+
 // The size of a text column as the table's layout gives it (the characters it holds).
 inline int ColumnSize(db::Database& db, const QString& table, const QString& column)
 {

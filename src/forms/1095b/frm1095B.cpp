@@ -1,6 +1,7 @@
 // The Form 1095-B screen (see frm1095B.h).
 #include "forms/1095b/frm1095B.h"
 #include "app/AddressBlock.h"
+#include "app/FormCopy.h"
 #include "app/ValueBoxes.h"
 #include "app/RequiredFields.h"
 #include "app/MainWindowParts.h"
@@ -1518,7 +1519,7 @@ void frm1095B::Update1095B()
     std::optional<std::pair<app::JudgedForm, app::Refusal>> refused;
     {
         db::Transaction work(gDatabase().GetDBHandle());
-        bool ok = f1095b::Store1095B(*this, &error);
+        bool ok = f1095b::Store1095B(*this, &error, &savedChanges);
         if (ok) {
             refused = JudgeSaved(&error);
             ok = !refused && error.isEmpty();
@@ -1560,13 +1561,19 @@ void frm1095B::SaveNewEmp()
         txtPersID->SetText(f1095b::NextPersID1095B(txtCompanyID->Text()));
         ok = f1095b::InsertEmp1095B(*this, &error);
     }
-    ok = ok && f1095b::Create1095BRecords(*this, &error) && f1095b::Store1095B(*this, &error);
+    ok = ok && f1095b::Create1095BRecords(*this, &error) && f1095b::Store1095B(*this, &error, &savedChanges);
     std::optional<std::pair<app::JudgedForm, app::Refusal>> refused;
     if (ok) {
         refused = JudgeSaved(&error);
         ok = !refused && error.isEmpty();
     }
-    // The holder leaves the master list of payees; a blank SSN names no one.
+    // The employee made of the holder takes the whole address his form holds, and he leaves the
+    // master list of payees: the payee picked (by his entry, whatever his SSN holds) and any payee
+    // of his SSN; a blank SSN names no one.
+    if (ok && normal)
+        ok = app::TakeAddressOfForm(QStringLiteral("1095B"), f1095b::PositiveNumber(txtCompanyID->Text()),
+                                    f1095b::PositiveNumber(txtPersID->Text()), lblIDClient->Text().trimmed(), error)
+             && TakePickedPayeeOffMasterList(error);
     if (ok)
         ok = gDatabase().Run(QString::fromLatin1(kDeletePayeeOfSsnSql), {db::Value(txt_SSN->Text())},
                              QStringLiteral("Delete RECIPIENT record"), &error);

@@ -353,7 +353,7 @@ bool Has1095B2Row(const frm1095B& f)
     return found;
 }
 
-bool Store1095B(const frm1095B& f, QString* error)
+bool Store1095B(const frm1095B& f, QString* error, bool* changedForm)
 {
     Key k;
     if (!FormKey(f, k, error))
@@ -364,6 +364,14 @@ bool Store1095B(const frm1095B& f, QString* error)
 
     if (!Has1095B2Row(f) && !InsertContinuationRow(k, error))
         return false;
+    // The form as stored before the save writes it, to tell whether the save changes it.
+    app::FormChange formChange(QStringLiteral("1095B"), kKeyWhere, key);
+    QString why;
+    if (!formChange.Before(why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
 
     // Every form of the holder in the company carries the same TIN and date of birth, and the
     // employee row the TIN of its forms ("APPLIED FOR" once the SSN box is emptied): as this form
@@ -457,15 +465,27 @@ bool Store1095B(const frm1095B& f, QString* error)
 
     const bool finished = !f.txt_LName->Text().trimmed().isEmpty() || !f.txt_DOB->Text().trimmed().isEmpty()
                           || f.txtCorrected->Text() == QLatin1String("X");
+    // Whether the save changed the form: a value of its rows, or whether it is finished (the rows
+    // of a new form start unfinished). The print mark and the company's e-file status speak of the
+    // values that went out: a save that changed none of them leaves them, and the marks, as they are.
+    bool changed = true;
+    if (!formChange.After(finished, changed, why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (changedForm)
+        *changedForm = changed;
     const Params person{db::Value(k.persId), db::Value(k.companyId)};
     if (finished) {
-        if (!Run(QStringLiteral("UPDATE Person SET [1095B] = -1 WHERE PERSID = ? AND COMPANYID = ?"), person,
-                 QStringLiteral("Set 1095B Switch"), error)
-            || !Run(QStringLiteral("UPDATE [1095B] SET FINISHED = -1, YEAR = ''") + kKeyWhere, key,
-                    QStringLiteral("Set FINISHED Switch"), error))
+        if (!Run(QStringLiteral("UPDATE Person SET [1095B] = -1 WHERE PERSID = ? AND COMPANYID = ? AND IFNULL([1095B], 0) = 0"),
+                 person, QStringLiteral("Set 1095B Switch"), error)
+            || (changed
+                && !Run(QStringLiteral("UPDATE [1095B] SET FINISHED = -1, YEAR = ''") + kKeyWhere, key,
+                        QStringLiteral("Set FINISHED Switch"), error)))
             return false;
-    } else if (!Run(QStringLiteral("UPDATE [1095B] SET FINISHED = 0, PRINTED = 0, YEAR = ''") + kKeyWhere, key,
-                    QStringLiteral("Set FINISHED Switch"), error)) {
+    } else if (changed && !Run(QStringLiteral("UPDATE [1095B] SET FINISHED = 0, PRINTED = 0, YEAR = ''") + kKeyWhere, key,
+                               QStringLiteral("Set FINISHED Switch"), error)) {
         return false;
     }
 
@@ -485,7 +505,9 @@ bool Store1095B(const frm1095B& f, QString* error)
              error))
         return false;
 
-    // The company's 1095-B e-file status starts over.
+    // The company's 1095-B e-file status starts over once a form of it changed.
+    if (!changed)
+        return true;
     return Run(QStringLiteral("DELETE FROM EFileLog WHERE CompanyID = ? AND TaxForm = '1095B'"), {db::Value(k.companyId)},
                QStringLiteral("Reset EFileLog"), error)
            && Run(QStringLiteral("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm, Pay_Year, FileIndicator, Agency) "

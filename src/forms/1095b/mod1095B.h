@@ -103,8 +103,10 @@ bool Create1095BRecords(frm1095B& f, QString* error);
 // Insert1095B's rows: [1095B] with ID_CLIENT "1" and the key row of [1095B2].
 bool InsertForm1095B(const frm1095B& f, QString* error);
 // Every statement of a save: the continuation row when missing, the holder's TIN, both rows,
-// the finished flags, the void and the company's e-file status row.
-bool Store1095B(const frm1095B& f, QString* error);
+// the finished flags, the void and the company's e-file status row. The flags, the print mark and
+// the e-file status are written only where the save changed a value of the form (changedForm
+// tells whether it did).
+bool Store1095B(const frm1095B& f, QString* error, bool* changedForm = nullptr);
 // Whether [1095B2] holds the row of the form shown.
 bool Has1095B2Row(const frm1095B& f);
 

@@ -1,5 +1,6 @@
 #include "forms/1095c/frm1095C.h"
 #include "app/AddressBlock.h"
+#include "app/FormCopy.h"
 #include "app/FormJudge.h"
 #include "app/RequiredFields.h"
 #include "app/MainWindowParts.h"
@@ -1685,6 +1686,10 @@ void frm1095C::Update1095C()
     if (!Has1095C2Row())
         step(QStringLiteral("INSERT INTO [1095C2] (PersID, CompFedID, ID_Client) VALUES (?, ?, ?)"),
              {db::Value(persId), db::Value(companyId), db::Value(idClient)}, QStringLiteral("Create 1095c2"));
+    // The form as stored before the save writes it, to tell whether the save changes it.
+    app::FormChange formChange(QStringLiteral("1095C"), keyClause, key);
+    if (failedStep.isEmpty() && !formChange.Before(error))
+        failedStep = QStringLiteral("Read 1095C");
 
     // Page one: the boxes of Parts I and II, then the self-insured box and lines 17 to 22.
     auto update = [&](const QString& table, const std::vector<BoxColumn>& columns, size_t from, size_t to,
@@ -1716,9 +1721,15 @@ void frm1095C::Update1095C()
 
     const bool finished = !txt_LName->Text().trimmed().isEmpty() || !txt_SSN->Text().trimmed().isEmpty()
                           || txtCorrected->Text() == kX;
-    if (finished) {
+    // Whether the save changed the form: a value of its rows, or whether it is finished (the rows
+    // of a new form start unfinished). The print mark and the company's e-file status speak of the
+    // values that went out: a save that changed none of them leaves them, and the marks, as they are.
+    bool changed = true;
+    if (failedStep.isEmpty() && !formChange.After(finished, changed, error))
+        failedStep = QStringLiteral("Read 1095C");
+    if (changed && finished) {
         step(QStringLiteral("UPDATE [1095C] SET FINISHED = -1, YEAR = ''") + keyClause, key, QStringLiteral("Set FINISHED Switch"));
-    } else {
+    } else if (changed) {
         step(QStringLiteral("UPDATE [1095C] SET FINISHED = 0, PRINTED = 0, YEAR = ''") + keyClause, key,
              QStringLiteral("Set FINISHED Switch"));
     }
@@ -1728,7 +1739,7 @@ void frm1095C::Update1095C()
         step(QStringLiteral("DELETE FROM [1095C2]") + keyClause, key, QStringLiteral("Delete VOID record"));
     }
     if (finished && !isVoid)
-        step(QStringLiteral("UPDATE Person SET [1095C] = -1 WHERE PERSID = ? AND COMPANYID = ?"),
+        step(QStringLiteral("UPDATE Person SET [1095C] = -1 WHERE PERSID = ? AND COMPANYID = ? AND IFNULL([1095C], 0) = 0"),
              {db::Value(persId), db::Value(companyId)}, QStringLiteral("Set 1095C Switch"));
     if (isVoid) {
         // The employee keeps the switch while another form of the employee remains in the company.
@@ -1737,12 +1748,14 @@ void frm1095C::Update1095C()
              {db::Value(persId), db::Value(companyId), db::Value(persId), db::Value(companyId)},
              QStringLiteral("Set 1095C Switch"));
     }
-    step(QStringLiteral("DELETE FROM EFileLog  WHERE CompanyID = ?  AND TaxForm = '1095C';"), {db::Value(companyId)},
-         QStringLiteral("Reset EFileLog"));
-    step(QStringLiteral("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm, Pay_Year, FileIndicator, Agency) "
-                        "VALUES (?, ?, '1095C', ?, 'OO', 'IRS')"),
-         {db::Value(companyId), db::Value(txtCompName->Text()), db::Value(lblFormYear->Caption())},
-         QStringLiteral("Create EFileLog Record"));
+    if (changed) {
+        step(QStringLiteral("DELETE FROM EFileLog  WHERE CompanyID = ?  AND TaxForm = '1095C';"), {db::Value(companyId)},
+             QStringLiteral("Reset EFileLog"));
+        step(QStringLiteral("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm, Pay_Year, FileIndicator, Agency) "
+                            "VALUES (?, ?, '1095C', ?, 'OO', 'IRS')"),
+             {db::Value(companyId), db::Value(txtCompName->Text()), db::Value(lblFormYear->Caption())},
+             QStringLiteral("Create EFileLog Record"));
+    }
 
     // The form as it is now stored, judged by the one judge the print and the e-file ask: a value
     // it refuses is named in its words, and nothing of this save is kept.
@@ -1784,6 +1797,7 @@ void frm1095C::Update1095C()
         Timer1->SetEnabled(true);
     }
     gFormSaved = -1;
+    savedChanges = changed;
     tab1095C->SetTab(0);
     bChange = 0;
     sentToEmployee_ = sentToCompany_ = false;
@@ -1866,7 +1880,8 @@ void frm1095C::SaveNewEmp()
     // The employee, the form's rows and its boxes are stored together or not at all.
     db::Transaction work(gDatabase().GetDBHandle());
     QString error;
-    if (newEmployee && !lblTaxCount->Visible()) {
+    const bool employeeMade = newEmployee && !lblTaxCount->Visible();
+    if (employeeMade) {
         txtPersID->SetText(NextPersID());
         if (!InsertEmp1095C(&error)) {
             undo(error);
@@ -1887,9 +1902,17 @@ void frm1095C::SaveNewEmp()
         undo(QString()); // Update1095C has shown why
         return;
     }
-    if (!gDatabase().Run(QString::fromLatin1(kDeletePayeeOfSsnSql), {db::Value(txt_SSN->Text())},
-                         QStringLiteral("Delete RECIPIENT record"), &error)
-        || !work.Commit()) {
+    // The employee made of the form's person takes the whole address his form holds, and he leaves
+    // the master list of payees: the payee picked (by his entry, whatever his SSN holds) and any
+    // payee of his SSN.
+    const bool stored =
+        (!employeeMade
+         || app::TakeAddressOfForm(QStringLiteral("1095C"), companyId, txtPersID->Text().trimmed().toLongLong(),
+                                   lblIDClient->Text().trimmed(), error))
+        && (!employeeMade || TakePickedPayeeOffMasterList(error))
+        && gDatabase().Run(QString::fromLatin1(kDeletePayeeOfSsnSql), {db::Value(txt_SSN->Text())},
+                           QStringLiteral("Delete RECIPIENT record"), &error);
+    if (!stored || !work.Commit()) {
         undo(error.isEmpty() ? work.Error() : error);
         return;
     }

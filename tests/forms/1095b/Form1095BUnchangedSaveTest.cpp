@@ -2,6 +2,7 @@
 // load shows what is stored (an apostrophe for each stored double quote) and cleans nothing; Part
 // III filled from the company shows the company's texts as the company screen stored them.
 #include "Form1095BFixture.h"
+#include "companies/frmCompany.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
 
@@ -67,6 +68,75 @@ TEST_F(Form1095BTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         frmDataListForm()->Unload();
         testing_support::Settle();
     }
+}
+
+// A printed form saved with nothing typed changes nothing in the whole database, its marks
+// included: the print mark the transmittal's lists and the company save read ("94" printed and
+// waiting for the 1094-B, "B94" once printed with it), the printed flag of a corrected form, the
+// company's e-file status, and the flags and empty texts another tool stored as 1 and Null. The
+// company's save then finds the transmittal gone out with the forms printed with it, and leaves it
+// as printed. A value typed clears the mark (and a corrected form's printed flag), so that the form
+// is printed again, and the e-file status starts over.
+TEST_F(Form1095BTest, AnUnchangedSaveOfAPrintedFormKeepsItsMarksAndChangesNothing)
+{
+    Db().Execute("UPDATE COMPANY SET COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES', CONTACTNAME = 'Pat Lee', "
+                 "EMAIL = 'pat@example.com'");
+    OpenWithAStoredForm(kHolderSsn);
+    ui::Forms::UnloadAll();
+    testing_support::Settle();
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1"), 1);
+    Db().Execute("UPDATE PERSON SET ZIP = '12180', COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
+    const QStringList tables = testing_support::StoredTables(Db());
+    for (const QString mark : {"94", "B94", ""})
+        for (const bool corrected : {false, true}) {
+            SCOPED_TRACE(QString("mark '%1'%2").arg(mark, corrected ? ", corrected" : "").toStdString());
+            Db().Execute("DELETE FROM [1094B]");
+            Db().Execute("DELETE FROM EFileLog");
+            Db().Execute("UPDATE [1095B] SET P_NAME2 = NULL, P_ADDRLN2 = NULL, R_FULLNAME = NULL, R_SUFFIX = '', FINISHED = 1, "
+                         "PRINTED = -1, YEAR = ?, CORRECTED = ?",
+                         {mark, corrected ? "X" : ""});
+            Db().Execute("UPDATE PERSON SET [1095B] = 1 WHERE PERSID = 1");
+            Db().Execute("INSERT INTO [1094B] (COMPFEDID, P_NAME, P_CITY) VALUES (?, 'ACME', 'Old City')", {kCompany});
+            Db().Execute("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm, Pay_Year, FileIndicator, Agency, Filed) "
+                         "VALUES (?, 'ACME', '1095B', '2015', 'OO', 'IRS', -1)",
+                         {kCompany});
+            const auto before = testing_support::SnapshotTables(Db(), tables);
+
+            frm1095B* f = Open();
+            PickFinished(kHolderSsn);
+            dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+            Save();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+
+            if (mark == "B94") {
+                dialogs.ExpectModal("frmCompany", [](ui::Form& s) { testing_support::Click(static_cast<frmCompany&>(s).cmdSave); });
+                dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
+                testing_support::Click(f->txtIssuerName);
+                testing_support::Settle();
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "")
+                    << "the transmittal printed with its forms stays as printed";
+                f = frm1095BForm();
+            }
+
+            PickFinished(kHolderSsn);
+            testing_support::Type(f->txtSuffix, "JR");
+            dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+            Save();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Text("SELECT R_SUFFIX FROM [1095B] WHERE PERSID = 1"), "JR");
+            EXPECT_EQ(Text("SELECT YEAR FROM [1095B] WHERE PERSID = 1"), "");
+            EXPECT_EQ(Count("SELECT PRINTED FROM [1095B] WHERE PERSID = 1"), corrected ? 0 : -1);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM EFileLog WHERE TaxForm = '1095B' AND IFNULL(Filed, 0) = 0"), 1);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM EFileLog WHERE TaxForm = '1095B' AND IFNULL(Filed, 0) <> 0"), 0);
+
+            dialogs.SetLenient(true);
+            ui::Forms::UnloadAll();
+            testing_support::Settle();
+            dialogs.SetLenient(false);
+            dialogs.VerifyAndClear();
+        }
 }
 
 // Part III of a new form shows the filer as the company screen stored it: "&", "," and "." of its

@@ -59,8 +59,9 @@ TEST_F(Form1095CRows, ARecipientTypedOnTheScreenBecomesTheNextEmployeeWithItsFor
     EXPECT_EQ(Text("SELECT NameList FROM PERSON WHERE COMPANYID = 1 AND PERSID = 42"), "222-33-4444   O\"Brien, Mary K");
     EXPECT_EQ(Text("SELECT LName FROM PERSON WHERE COMPANYID = 1 AND PERSID = 42"), "O\"Brien");
     EXPECT_EQ(Count("SELECT CHKSSN FROM PERSON WHERE COMPANYID = 1 AND PERSID = 42"), -1);
-    EXPECT_EQ(Text("SELECT COALESCE(CITY, '') || COALESCE(STATE, '') || COALESCE(ZIP, '') FROM PERSON WHERE PERSID = 42"), "")
-        << "the employee row carries no city, state or ZIP";
+    EXPECT_EQ(Text("SELECT ADDRESS1 || '|' || CITY || '|' || STATE || '|' || ZIP FROM PERSON WHERE PERSID = 42"),
+              "5 Elm St|Troy|NY|12180")
+        << "the employee row carries the whole address of his form";
     EXPECT_EQ(Column("1095C", "R_LNAME", 1, 42, "1"), "O\"Brien");
     EXPECT_EQ(Column("1095C", "R_CITY", 1, 42, "1"), "Troy");
     EXPECT_EQ(Rows("1095C2", 1, 42, "1"), 1);

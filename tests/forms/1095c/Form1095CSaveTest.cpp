@@ -7,9 +7,11 @@
 #include "app/Notices.h"
 #include <functional>
 #include <QtTest/QTest>
+#include "support/RowSnapshot.h"
 #include "support/Screenshots.h"
 
 using namespace f1095c_test;
+using testing_support::ChangedColumns;
 using testing_support::Click;
 using testing_support::Pick;
 using testing_support::Type;
@@ -390,6 +392,81 @@ TEST_F(Form1095CSave, AMasterListPayeeWhoseNumberIsAnEmployeesBecomesANewEmploye
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient WHERE LastName = 'NOSSN'"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), 2);
     EXPECT_EQ(rowsOfEmployee1(), before);
+}
+
+// A payee of the master list, with an SSN or one applied for, whom his new 1095-C makes an
+// employee, takes the whole address the form holds (the street lines joined, the city, state and
+// ZIP code) and leaves the master list: the 1095-B's list then offers him once, as the employee,
+// whose address a new 1095-B takes. Another payee who applied for an SSN stays on the list; nothing
+// else of the database changes.
+TEST_F(Form1095CSave, APayeeMadeAnEmployeeByHisFormTakesItsAddressAndLeavesTheMasterList)
+{
+    AddFinishedForms({1});
+    for (const QString ssn : {"555-66-7771", "APPLIED FOR"}) {
+        SCOPED_TRACE(ssn.toStdString());
+        Db().Execute("DELETE FROM Recipient");
+        Db().Execute("DELETE FROM PERSON WHERE PERSID > 2");
+        Db().Execute("DELETE FROM [1095C] WHERE PERSID > 2");
+        Db().Execute("DELETE FROM [1095C2] WHERE PERSID > 2");
+        AddPayee(7, ssn, "DEE", "FOX");
+        AddPayee(8, "APPLIED FOR", "EVE", "NOSSN");
+        Db().Execute("UPDATE Recipient SET Address1 = '9 Oak Rd', Address2 = 'Apt 4', City = 'Utica', State = 'NY', "
+                     "Zip = '13501' WHERE TempID = 7");
+        QStringList untouched = testing_support::StoredTables(Db());
+        const QStringList changing = {"PERSON", "1095C", "1095C2", "Recipient", "EFileLog"};
+        untouched.removeIf([&](const QString& t) { return changing.contains(t, Qt::CaseInsensitive); });
+        const auto others = [&] {
+            auto rows = testing_support::SnapshotTables(Db(), untouched);
+            for (auto& row : testing_support::SnapshotRows(Db(), "SELECT * FROM PERSON WHERE PERSID <= 2 ORDER BY PERSID"))
+                rows.push_back(std::move(row));
+            for (auto& row : testing_support::SnapshotRows(Db(), "SELECT * FROM [1095C] WHERE PERSID <= 2 ORDER BY PERSID"))
+                rows.push_back(std::move(row));
+            return rows;
+        };
+        const auto before = others();
+
+        frm1095C* f = OpenWithCompany();
+        frmDataList* list = frmDataListForm();
+        const auto entryOf = [&](const QString& name) {
+            const QStringList entries = Entries(list->lstEmployee);
+            for (int i = 0; i < entries.size(); ++i)
+                if (entries[i].contains(name))
+                    return i;
+            return -1;
+        };
+        ASSERT_GE(entryOf("FOX, DEE"), 0);
+        Pick(list->lstEmployee, entryOf("FOX, DEE"));
+        ASSERT_TRUE(list->PayeePicked());
+        EXPECT_EQ(f->txt_Address->Text(), "9 Oak Rd Apt 4");
+        Type(f->txtMonthStart, "01");
+        Pick(f->cbo14_All, "1B");
+        Type(f->txtCostAll, "100");
+        Pick(f->cbo16_All, "2C");
+        Click(f->cmdSave);
+        testing_support::Settle();
+
+        ASSERT_EQ(Count("SELECT PERSID FROM PERSON WHERE FNAME = 'DEE'"), 3);
+        EXPECT_EQ(Text("SELECT R_ADDR || '|' || R_CITY || '|' || R_STATE || '|' || R_POSTALCODE FROM [1095C] WHERE PERSID = 3"),
+                  "9 Oak Rd Apt 4|Utica|NY|13501");
+        EXPECT_EQ(Text("SELECT ADDRESS1 || '|' || CITY || '|' || STATE || '|' || ZIP FROM PERSON WHERE PERSID = 3"),
+                  "9 Oak Rd Apt 4|Utica|NY|13501")
+            << "the employee holds the address his form holds";
+        EXPECT_EQ(Text("SELECT group_concat(LastName) FROM Recipient"), "NOSSN") << "he leaves the master list";
+        EXPECT_EQ(ChangedColumns(before, others()), "");
+
+        // The 1095-B's list: him once, as the employee.
+        list->lblForm->SetCaption("1095B");
+        FillEmployeeList();
+        EXPECT_EQ(Entries(list->lstEmployee).filter("FOX, DEE").size(), 1);
+        EXPECT_GE(entryOf("FOX, DEE"), 0);
+        EXPECT_TRUE(Entries(list->lstEmployee).filter("FOX, DEE").value(0).trimmed().endsWith("3     3"));
+
+        dialogs.SetLenient(true);
+        ui::Forms::UnloadAll();
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+    }
 }
 
 // A finished form kept on the screen through a save elsewhere (the employee screen, the company

@@ -2,6 +2,7 @@
 // load shows what is stored (an apostrophe for each stored double quote) and cleans nothing. A new
 // form takes the employee's street as the employee record holds it, "#" and "/" included.
 #include "Form1095CFixture.h"
+#include "companies/frmCompany.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
 
@@ -125,6 +126,74 @@ TEST_F(Form1095CUnchangedSave, AnUnchangedSaveKeepsEveryValueStoredInAnotherLayo
         frmDataListForm()->Unload();
         testing_support::Settle();
     }
+}
+
+// A printed form saved with nothing typed changes nothing in the whole database, its marks
+// included: the print mark the transmittal's lists and the company save read ("94" for an IRS copy
+// waiting for its transmittal, "C94" once printed with it, none for the employee's copy), the
+// printed flag of a corrected form, the company's e-file status, and the flags and empty texts
+// another tool stored as 1 and Null. The company's save then finds the transmittal gone out with
+// the forms printed with it, and leaves it as printed. A value typed clears the mark (and a
+// corrected form's printed flag), so that the form is printed again, and the e-file status starts over.
+TEST_F(Form1095CUnchangedSave, AnUnchangedSaveOfAPrintedFormKeepsItsMarksAndChangesNothing)
+{
+    Db().Execute("UPDATE COMPANY SET COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES', CONTACTNAME = 'Pat Lee', "
+                 "EMAIL = 'pat@example.com'");
+    const QStringList tables = testing_support::StoredTables(Db());
+    for (const QString mark : {"94", "C94", ""})
+        for (const bool corrected : {false, true}) {
+            SCOPED_TRACE(QString("mark '%1'%2").arg(mark, corrected ? ", corrected" : "").toStdString());
+            Db().Execute("DELETE FROM [1094C]");
+            Db().Execute("DELETE FROM EFileLog");
+            Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                         "MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C', "
+                         "P_PHONE = '(518) 555-0100', P_NAME2 = NULL, P_ADDRLN2 = NULL, R_FULLNAME = NULL, R_SUFFIX = '', FINISHED = 1, "
+                         "PRINTED = -1, YEAR = ?, CORRECTED = ?",
+                         {mark, corrected ? "X" : ""});
+            Db().Execute("UPDATE PERSON SET [1095C] = 1 WHERE PERSID = 1");
+            Db().Execute("INSERT INTO [1094C] (COMPFEDID, CORRECTED, P_NAME, P_CITY) VALUES (1, '', 'ACME', 'Old City')");
+            Db().Execute("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm, Pay_Year, FileIndicator, Agency, Filed) "
+                         "VALUES (1, 'ACME', '1095C', '2015', 'OO', 'IRS', -1)");
+            const auto before = testing_support::SnapshotTables(Db(), tables);
+
+            frm1095C* f = OpenScreen();
+            ChooseCompany(1);
+            Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
+            dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+            Click(f->cmdSave);
+            testing_support::Settle();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+
+            if (mark == "C94") {
+                dialogs.ExpectModal("frmCompany", [](ui::Form& s) { Click(static_cast<frmCompany&>(s).cmdSave); });
+                dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
+                Click(f->txtCompName);
+                testing_support::Settle();
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "")
+                    << "the transmittal printed with its forms stays as printed";
+                f = frm1095CForm();
+            }
+
+            Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
+            testing_support::Type(f->txtSuffix, "JR");
+            dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+            Click(f->cmdSave);
+            testing_support::Settle();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "JR");
+            EXPECT_EQ(Column("1095C", "YEAR", 1, 1, "1"), "");
+            EXPECT_EQ(Column("1095C", "PRINTED", 1, 1, "1").toInt(), corrected ? 0 : -1);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM EFileLog WHERE CompanyID = 1 AND IFNULL(Filed, 0) = 0"), 1);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM EFileLog WHERE CompanyID = 1 AND IFNULL(Filed, 0) <> 0"), 0);
+
+            dialogs.SetLenient(true);
+            ui::Forms::UnloadAll();
+            testing_support::Settle();
+            dialogs.SetLenient(false);
+            dialogs.VerifyAndClear();
+        }
 }
 
 // A value typed over one stored in another layout is the user's: it is stored as the box lays it
