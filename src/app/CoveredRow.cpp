@@ -1,5 +1,6 @@
 #include "app/CoveredRow.h"
 #include "app/FormJudge.h"
+#include "app/RequiredFields.h"
 #include "app/ValueBoxes.h"
 #include "data/Conversions.h"
 #include "data/TextRoutines.h"
@@ -246,7 +247,7 @@ bool CoveredRow::CheckSsn()
     if (IsAppliedFor(text)) {
         ui::MsgBox(kInvalidSsn + QStringLiteral("  ") + r.reason + QLatin1Char('.'), ui::vbCritical + ui::vbOKOnly,
                    QStringLiteral("Invalid SSN"));
-        ssn->TrySetFocus();
+        CursorToRefused(ssn);
         return false;
     }
     const bool digits = IsNumberText(cleaned);
@@ -256,7 +257,7 @@ bool CoveredRow::CheckSsn()
         if (text != laidOut)
             ssn->SetText(laidOut);
         ShowInvalidSsnMessage();
-        ssn->TrySetFocus();
+        CursorToRefused(ssn);
         return false;
     }
     // Not nine digits in the layout: refused as written, never cut to another SSN. Too few digits
@@ -265,7 +266,7 @@ bool CoveredRow::CheckSsn()
         ssn->SetText(laidOut);
     ui::MsgBox(kInvalidSsn, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid SSN"));
     // A number of the wrong length still gives way to the date-of-birth rule.
-    if (ssn->TrySetFocus() && digits)
+    if (CursorToRefused(ssn) && digits)
         KeepSsnOrBirthDate();
     return false;
 }
@@ -296,7 +297,7 @@ bool CoveredRow::CheckBirthDate()
                    options_.title);
         break;
     }
-    birth->TrySetFocus();
+    CursorToRefused(birth);
     return false;
 }
 

@@ -1,8 +1,10 @@
 #include "app/RequiredFields.h"
 #include "app/RunState.h"
 #include "app/UnsavedEntries.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextBox.h"
 #include <QApplication>
 #include <QPalette>
 
@@ -43,16 +45,33 @@ void RequiredFields::Blink(bool lit, ui::Panel* status, const QStringList& doneT
 
 bool AskUnsavedData(const QString& title) { return AskToKeepUnsavedData(title); }
 
+bool CursorToRefused(ui::Control* box)
+{
+    if (!box || !box->TrySetFocus())
+        return false;
+    // The whole text selected, so that the first key typed replaces it.
+    if (auto* text = dynamic_cast<ui::TextBox*>(box)) {
+        text->SetSelStart(0);
+        text->SetSelLength(int(text->Text().size()));
+    } else if (auto* combo = dynamic_cast<ui::ComboBox*>(box)) {
+        combo->SetSelStart(0);
+        combo->SetSelLength(int(combo->Text().size()));
+    }
+    return true;
+}
+
+bool Refuse(const QString& message, int icon, const QString& title, ui::Control* box)
+{
+    ui::MsgBox(message, ui::vbOKOnly + icon, title);
+    CursorToRefused(box);
+    return false;
+}
+
 bool RequiredFields::Check(const QString& title) const
 {
-    for (const RequiredField& f : fields) {
-        if (f.message.isEmpty() || !f.missing || !f.missing())
-            continue;
-        ui::MsgBox(f.message, ui::vbOKOnly + f.icon, title);
-        if (ui::Control* target = f.focus ? f.focus : f.control)
-            target->TrySetFocus();
-        return false;
-    }
+    for (const RequiredField& f : fields)
+        if (!f.message.isEmpty() && f.missing && f.missing())
+            return Refuse(f.message, f.icon, title, f.focus ? f.focus : f.control);
     return true;
 }
 

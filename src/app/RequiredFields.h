@@ -1,6 +1,7 @@
 // The required fields of an entry screen, as one list that drives both the blink that shows the
 // user what is missing and the ordered checks before a save: each field has its control, the test
-// that says it is missing, the message, the icon and the box the cursor goes to.
+// that says it is missing, the message, the icon and the box the cursor goes to. And the one way
+// every entry screen refuses a value: the message, then the cursor in the box the words name.
 #pragma once
 #include <QColor>
 #include <QString>
@@ -28,6 +29,16 @@ struct RequiredField {
     ui::Control* focus = nullptr;        // where the cursor goes; null: the control
 };
 
+// After a refusal's message: the cursor goes into the box the message names (putting it there brings
+// the box's page forward) and the box's text is selected, so that the next key typed replaces what
+// was refused. Called inside a leave handler, the cursor moves when the handler returns and the text
+// is selected then. False where the box cannot take the cursor now (hidden, disabled, a window gone).
+bool CursorToRefused(ui::Control* box);
+// A refusal: the message (OK alone, with icon, titled title), then the cursor into box as
+// CursorToRefused puts it there; a null box leaves the cursor where it is. Returns false, for a
+// check to return it.
+bool Refuse(const QString& message, int icon, const QString& title, ui::Control* box);
+
 // Alternates the blink phase shared by the screens' timers: true on the ticks that light up.
 bool ToggleBlinkPhase();
 
@@ -39,8 +50,8 @@ public:
     // Blinks the first missing field red on a lighting tick; with none missing, the status
     // control's text turns red when it shows one of doneTexts. Off ticks restore the colours.
     void Blink(bool lit, ui::Panel* status, const QStringList& doneTexts) const;
-    // The save checks in order: the first missing field with a message is shown (titled title),
-    // the cursor goes to its box, and false is returned.
+    // The save checks in order: the first missing field with a message is refused (titled title),
+    // the cursor in its box, and false is returned.
     bool Check(const QString& title) const;
     // The first missing field, or null.
     const RequiredField* FirstMissing() const;

@@ -1,4 +1,5 @@
 #include "app/ValueBoxes.h"
+#include "app/RequiredFields.h"
 #include "data/TinRoutines.h"
 #include "platform/ui/Ui.h"
 
@@ -71,10 +72,7 @@ bool ReadValueBox(const ValueBox& vb, bool atSave)
     }
     if (vb.showPage)
         vb.showPage();
-    if (vb.box->TrySetFocus()) {
-        vb.box->SetSelStart(0);
-        vb.box->SetSelLength(int(vb.box->Text().size()));
-    }
+    CursorToRefused(vb.box);
     return false;
 }
 

@@ -379,7 +379,7 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
             return;
         }
         ClearStatus();
-        Timer1->SetEnabled(false);
+        StopAndClear(txtContactName); // the contact typed is no longer missing: no red box
         cmdNew->SetEnabled(true);
         cmdSave->SetEnabled(true);
     };
@@ -856,8 +856,7 @@ void frmCompany::cboState_LostFocus()
     // without regard to case: the state is refused as it stands instead of read as another.
     const QString typed = cboState->Text();
     if (std::any_of(typed.begin(), typed.end(), [](QChar ch) { return ch.unicode() > 127 && !ch.isSpace(); })) {
-        ui::MsgBox(QStringLiteral("Please select a proper state."), ui::vbOKOnly + ui::vbInformation, kTitle);
-        cboState->TrySetFocus();
+        app::Refuse(QStringLiteral("Please select a proper state."), ui::vbInformation, kTitle, cboState);
         return;
     }
     cboState->SetText(cboState->Text().toUpper());
@@ -866,8 +865,7 @@ void frmCompany::cboState_LostFocus()
     if (state == QLatin1String("ST") || state.isEmpty())
         return;
     if (!IsValueOf(ValueKind::State, state)) {
-        ui::MsgBox(QStringLiteral("Please select a proper state."), ui::vbOKOnly + ui::vbInformation, kTitle);
-        cboState->TrySetFocus();
+        app::Refuse(QStringLiteral("Please select a proper state."), ui::vbInformation, kTitle, cboState);
     }
 }
 
@@ -1036,10 +1034,9 @@ void frmCompany::txtOfficeCode_LostFocus()
     const bool clash = !snap->Eof();
     gDatabase().CloseSnap(snap);
     if (clash) {
-        ui::MsgBox(QStringLiteral("This location code is associated with another company.  Please choose a different "
-                                  "location code."),
-                   ui::vbOKOnly + ui::vbInformation, kTitle);
-        txtOfficeCode->TrySetFocus();
+        app::Refuse(QStringLiteral("This location code is associated with another company.  Please choose a different "
+                                   "location code."),
+                    ui::vbInformation, kTitle, txtOfficeCode);
     }
 }
 
@@ -1094,9 +1091,9 @@ void frmCompany::Timer1_Timer()
 
 // ---- New and Save --------------------------------------------------------------------------------
 
-void frmCompany::Refuse(const QString& text, bool blink, int icon)
+void frmCompany::Refuse(const QString& text, ui::Control* box, bool blink, int icon)
 {
-    ui::MsgBox(text, ui::vbOKOnly + icon, kTitle);
+    app::Refuse(text, icon, kTitle, box);
     if (blink)
         Timer1->SetEnabled(true);
 }
@@ -1142,38 +1139,39 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
     const QString state = cboState->Text();
     const QString zip = txtZip->Text();
     if (txtAddress1->Text().isEmpty())
-        return Refuse(kFullAddress), false;
+        return Refuse(kFullAddress, txtAddress1), false;
     if (!ReadCompanyStreetLine(txtAddress1) || !ReadCompanyStreetLine(txtAddress2))
         return false;
     if (txtCity->Text().isEmpty() || IsCity(txtCity->Text()))
-        return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress), false;
+        return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress, txtCity), false;
     if (us && (state.trimmed().isEmpty() || state == QLatin1String("ST")))
         return Refuse(isSave ? QStringLiteral("Please select a valid State.")
-                             : QStringLiteral("Please select a state for the company.")),
+                             : QStringLiteral("Please select a state for the company."),
+                      cboState),
                false;
     // The state and the ZIP code by the rule of every address the program stores.
     if (us && !IsValueOf(ValueKind::State, state))
-        return Refuse(QStringLiteral("Please select a valid State.")), false;
+        return Refuse(QStringLiteral("Please select a valid State."), cboState), false;
     // A territory's address has the territory as its state.
     if (const QString why = ShownCountry().StateRefusal(state); !why.isEmpty())
-        return Refuse(why), false;
+        return Refuse(why, cboState), false;
     if (us && !IsValueOf(ValueKind::Zip, zip))
-        return Refuse(isSave ? QStringLiteral("Please enter a vaild zip code for the company.") : kFullAddress), false;
+        return Refuse(isSave ? QStringLiteral("Please enter a vaild zip code for the company.") : kFullAddress, txtZip), false;
     if (canada && cboProvince->Text().isEmpty())
-        return Refuse(QStringLiteral("Please select a valid Province.")), false;
+        return Refuse(QStringLiteral("Please select a valid Province."), cboProvince), false;
     if (!cboProvince->Text().isEmpty() && txtPostal->Text().isEmpty())
-        return Refuse(kFullAddress), false;
+        return Refuse(kFullAddress, txtPostal), false;
     if (txtPostal->Text().isEmpty() && !hongKong && !us)
-        return Refuse(kFullAddress), false;
+        return Refuse(kFullAddress, txtPostal), false;
     if (txtPhone->Text().isEmpty())
-        return Refuse(QStringLiteral("Please enter a valid phone number.")), false;
+        return Refuse(QStringLiteral("Please enter a valid phone number."), txtPhone), false;
     // A TIN the entry step reads as none (blanks, direction marks alone) is no TIN given.
     if (EnteredText(txtTIN->Text()).isEmpty()) {
         Timer1->SetEnabled(true);
         tinPresent = false;
     }
     if (txtContactName->Text().isEmpty())
-        return Refuse(QStringLiteral("Please enter Contact name for the company.")), false;
+        return Refuse(QStringLiteral("Please enter Contact name for the company."), txtContactName), false;
     return true;
 }
 
@@ -1181,10 +1179,8 @@ bool frmCompany::ReadCompanyCountry()
 {
     const CountryReading country = ReadCountry(lblCountryCode->Caption(), lblCountryName->Caption());
     if (!country.taken) {
-        ui::MsgBox(QStringLiteral("Please choose the company's country from the list: ") + country.reason + QLatin1Char('.'),
-                   ui::vbOKOnly + ui::vbCritical, kTitle);
-        cboCountry->TrySetFocus();
-        return false;
+        return app::Refuse(QStringLiteral("Please choose the company's country from the list: ") + country.reason + QLatin1Char('.'),
+                           ui::vbCritical, kTitle, cboCountry);
     }
     if (lblCountryCode->Caption() != country.code)
         lblCountryCode->SetCaption(country.code);
@@ -1233,8 +1229,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
         chkSelComp->SetValue(ui::vbUnchecked);
     TidyForStore(isSave);
     if (!ReadValue(ValueKind::Phone, txtPhone->Text()).taken) {
-        ui::MsgBox(QStringLiteral("Please complete company's telephone number."), ui::vbOKOnly + ui::vbCritical, kTitle);
-        txtPhone->TrySetFocus();
+        app::Refuse(QStringLiteral("Please complete company's telephone number."), ui::vbCritical, kTitle, txtPhone);
         return;
     }
     if (txtCoName->Text().isEmpty() || lblCo->Caption().isEmpty()) {
@@ -1252,15 +1247,13 @@ void frmCompany::SaveStoredCompany(bool isSave)
             if (r.refusal == ValueRefusal::NotIssued)
                 ShowInvalidEinMessage();
             else
-                Refuse(QStringLiteral("Please enter a valid EIN."), false);
+                Refuse(QStringLiteral("Please enter a valid EIN."), nullptr, false); // the cursor goes back with the box's reading
         }))
         return;
     const QString tin = txtTIN->Text();
     if (!tinPresent) {
-        Refuse(QStringLiteral("Please enter complete information for this company: the Company TIN is missing."), false,
+        Refuse(QStringLiteral("Please enter complete information for this company: the Company TIN is missing."), txtTIN, false,
                ui::vbInformation);
-        if (txtTIN->TrySetFocus())
-            SelectAll(txtTIN);
         return;
     }
     if (optSSN->Value() && !IsAppliedFor(tin))
@@ -1324,26 +1317,26 @@ bool frmCompany::NewCompanyChecks(bool isSave)
     const QString state = cboState->Text();
     const QString zip = txtZip->Text();
     if (txtCoName->Text().isEmpty())
-        return Refuse(QStringLiteral("Please enter a name for the company.")), false;
+        return Refuse(QStringLiteral("Please enter a name for the company."), txtCoName), false;
     if (txtAddress1->Text().isEmpty())
-        return Refuse(kFullAddress), false;
+        return Refuse(kFullAddress, txtAddress1), false;
     if (!ReadCompanyStreetLine(txtAddress1) || !ReadCompanyStreetLine(txtAddress2))
         return false;
     if (txtCity->Text().isEmpty() || IsCity(txtCity->Text()))
-        return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress), false;
+        return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress, txtCity), false;
     if (us && !IsValueOf(ValueKind::State, state))
-        return Refuse(QStringLiteral("Please select a valid State.")), false;
+        return Refuse(QStringLiteral("Please select a valid State."), cboState), false;
     // A territory's address has the territory as its state.
     if (const QString why = ShownCountry().StateRefusal(state); !why.isEmpty())
-        return Refuse(why), false;
+        return Refuse(why, cboState), false;
     if (us && !IsValueOf(ValueKind::Zip, zip))
-        return Refuse(isSave ? QStringLiteral("Please enter valid zip code for the company.") : kFullAddress), false;
+        return Refuse(isSave ? QStringLiteral("Please enter valid zip code for the company.") : kFullAddress, txtZip), false;
     if (canada && cboProvince->Text().isEmpty())
-        return Refuse(QStringLiteral("Please select a valid Province."), false), false;
+        return Refuse(QStringLiteral("Please select a valid Province."), cboProvince, false), false;
     if (canada && txtPostal->Text().isEmpty())
-        return Refuse(isSave ? QStringLiteral("Please enter a valid postal code for the company.") : kFullAddress), false;
+        return Refuse(isSave ? QStringLiteral("Please enter a valid postal code for the company.") : kFullAddress, txtPostal), false;
     if (!us && !canada && !hongKong && txtPostal->Text().isEmpty())
-        return Refuse(kFullAddress), false;
+        return Refuse(kFullAddress, txtPostal), false;
     return true;
 }
 
@@ -1368,11 +1361,10 @@ void frmCompany::SaveNewCompany(bool isSave)
         cboKind->SetText(QString());
     }
     if (txtContactName->Text().isEmpty())
-        return Refuse(QStringLiteral("Please enter Contact name for the company."));
+        return Refuse(QStringLiteral("Please enter Contact name for the company."), txtContactName);
     // A telephone number given is held to the rule of a stored company's.
     if (!ReadValue(ValueKind::Phone, txtPhone->Text()).taken) {
-        ui::MsgBox(QStringLiteral("Please complete company's telephone number."), ui::vbOKOnly + ui::vbCritical, kTitle);
-        txtPhone->TrySetFocus();
+        app::Refuse(QStringLiteral("Please complete company's telephone number."), ui::vbCritical, kTitle, txtPhone);
         return;
     }
     if (optSSN->Value())

@@ -128,7 +128,9 @@ private:
     // The start of the company's entry in the manager's list (office code and blanks).
     QString ListLead() const;
     void TellOpenersAndClose(const QString& nameLine, bool modeTicked);
-    void Refuse(const QString& text, bool blink = true, int icon = 32);
+    // A save check's refusal: its message, the cursor in box (the box the words name; null: where it
+    // is), and the blink on.
+    void Refuse(const QString& text, ui::Control* box, bool blink = true, int icon = 32);
     // The state box's text in capitals, as the company is stored.
     void StateInCapitals();
 

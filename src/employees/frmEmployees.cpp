@@ -967,8 +967,7 @@ bool frmEmployees::ReadNameBox(ui::TextBox* box)
     else
         ui::MsgBox(box == txtFName ? employee_rules::kFirstNameMissing : employee_rules::kFullNameMissing,
                    ui::vbOKOnly + ui::vbCritical, kTitle);
-    if (box->TrySetFocus())
-        SelectAll(box);
+    app::CursorToRefused(box);
     return false;
 }
 
@@ -1025,15 +1024,12 @@ void frmEmployees::txtSSN_LostFocus()
     const bool numeric = !bare.isEmpty() && std::all_of(bare.begin(), bare.end(), [](QChar ch) { return ch.isDigit(); });
     if (!numeric) {
         // The text stays for the user to mend: a stored one is never blanked by passing through.
-        ui::MsgBox(QStringLiteral("Please enter a valid SSN for this employee."), ui::vbOKOnly + ui::vbCritical, kTitle);
-        if (txtSSN->TrySetFocus())
-            SelectAll(txtSSN);
+        app::Refuse(QStringLiteral("Please enter a valid SSN for this employee."), ui::vbCritical, kTitle, txtSSN);
         return;
     }
     // A TIN of more than nine digits is no TIN: laying it out would drop the digits after the ninth.
     if (bare.size() > 9) {
-        ui::MsgBox(QStringLiteral("Please enter a valid SSN."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Invalid SSN"));
-        txtSSN->TrySetFocus();
+        app::Refuse(QStringLiteral("Please enter a valid SSN."), ui::vbCritical, QStringLiteral("Invalid SSN"), txtSSN);
         return;
     }
     // An EIN holder's TIN keeps the EIN layout.
@@ -1041,13 +1037,12 @@ void frmEmployees::txtSSN_LostFocus()
     const QString tin = txtSSN->Text();
     // A refused SSN keeps the cursor: the keys that follow belong to it, not to the next box.
     if (optSSN->Value() && tin.size() < 11) {
-        ui::MsgBox(QStringLiteral("Please enter a valid SSN."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Invalid SSN"));
-        txtSSN->TrySetFocus();
+        app::Refuse(QStringLiteral("Please enter a valid SSN."), ui::vbCritical, QStringLiteral("Invalid SSN"), txtSSN);
         return;
     }
     if (tin.size() == 11 && !IsValidSsn(tin)) {
         ShowInvalidSsnMessage();
-        txtSSN->TrySetFocus();
+        app::CursorToRefused(txtSSN);
         return;
     }
     if (!CheckTinOfAnotherEmployee())
@@ -1092,16 +1087,14 @@ void frmEmployees::cboState_LostFocus()
     // without regard to case: the state is refused as it stands instead of read as another.
     const QString typed = cboState->Text();
     if (std::any_of(typed.begin(), typed.end(), [](QChar ch) { return ch.unicode() > 127 && !ch.isSpace(); })) {
-        ui::MsgBox(employee_rules::kStateUnknown, ui::vbOKOnly + ui::vbInformation, kTitle);
-        cboState->TrySetFocus();
+        app::Refuse(employee_rules::kStateUnknown, ui::vbInformation, kTitle, cboState);
         return;
     }
     const QString state = cboState->Text();
     if (state.isEmpty() || state == QLatin1String("ST"))
         return;
     if (!employee_rules::IsKnownState(state)) {
-        ui::MsgBox(employee_rules::kStateUnknown, ui::vbOKOnly + ui::vbInformation, kTitle);
-        cboState->TrySetFocus();
+        app::Refuse(employee_rules::kStateUnknown, ui::vbInformation, kTitle, cboState);
     }
 }
 
@@ -1162,13 +1155,8 @@ bool frmEmployees::ReadCountryBox(bool atSave)
     const QString entryCode = CodeOfCountryEntry(text);
     const CountryReading country = entryCode.isEmpty() ? ReadCountryText(text) : ReadCountry(entryCode, QString());
     if (!country.taken) {
-        ui::MsgBox(QStringLiteral("Please choose the employee's country from the list: ") + country.reason + QLatin1Char('.'),
-                   ui::vbOKOnly + ui::vbCritical, kTitle);
-        if (cboCountry->TrySetFocus()) {
-            cboCountry->SetSelStart(0);
-            cboCountry->SetSelLength(int(cboCountry->Text().size()));
-        }
-        return false;
+        return app::Refuse(QStringLiteral("Please choose the employee's country from the list: ") + country.reason + QLatin1Char('.'),
+                           ui::vbCritical, kTitle, cboCountry);
     }
     // The country read is chosen as a pick of its entry chooses it.
     const QString entry = app::CountryEntry(country.code, country.name);
@@ -1376,16 +1364,13 @@ void frmEmployees::TrimEditBoxes()
             t->SetText(t->Text().trimmed());
 }
 
-bool frmEmployees::CheckNameCharacters(ui::TextBox* box, bool focusAfter)
+bool frmEmployees::CheckNameCharacters(ui::TextBox* box)
 {
     const bool refused = employee_rules::HasRefusedNameCharacter(box->Text());
     ui::DoEvents();
     if (!refused)
         return true;
-    ui::MsgBox(kNameMessage, ui::vbOKOnly + ui::vbCritical, kTitle);
-    if (focusAfter)
-        box->TrySetFocus();
-    return false;
+    return app::Refuse(kNameMessage, ui::vbCritical, kTitle, box);
 }
 
 bool frmEmployees::DuplicateCheck(bool other, bool& duplicate)
@@ -1457,9 +1442,7 @@ bool frmEmployees::CheckTinOfAnotherEmployee()
                             : QStringLiteral("An employee of the company has this %1 (%2). Please enter this employee's own %1.");
         message = message.arg(kind, holder);
     }
-    ui::MsgBox(message, ui::vbOKOnly + ui::vbExclamation, kTitle);
-    txtSSN->TrySetFocus();
-    return false;
+    return app::Refuse(message, ui::vbExclamation, kTitle, txtSSN);
 }
 
 void frmEmployees::LayOutValues()
@@ -1492,10 +1475,7 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
     // The suffix as every form's judge reads it, refused in the judge's words: a suffix stored here
     // would otherwise stop the employee's form at its save, its print and its e-file.
     if (const auto refused = app::SuffixRefusal(QStringLiteral("employee"), txtSuffix->Text())) {
-        ui::MsgBox(app::RefusalWords(*refused) + QStringLiteral(". Please correct it."), ui::vbOKOnly + ui::vbCritical, kTitle);
-        if (txtSuffix->TrySetFocus())
-            SelectAll(txtSuffix);
-        return false;
+        return app::Refuse(app::RefusalWords(*refused) + QStringLiteral(". Please correct it."), ui::vbCritical, kTitle, txtSuffix);
     }
     // The TIN as its reader reads it (full-width digits are digits). One typed since the load is
     // taken as the entry step leaves it; the one stored stays as stored, and one the reader cannot
@@ -1509,12 +1489,9 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
         const QString entered = EnteredText(typed, tinKind);
         if (!LaidOutWhole(entered)) {
             const QString kindName = tinKind == ValueKind::Ein ? QStringLiteral("Federal ID") : QStringLiteral("SSN");
-            ui::MsgBox(QStringLiteral("This employee's %1 cannot be read: %2.  Please enter the employee's %1.")
-                           .arg(kindName, ReadValue(tinKind, typed).reason),
-                       ui::vbOKOnly + ui::vbCritical, kTitle);
-            if (txtSSN->TrySetFocus())
-                SelectAll(txtSSN);
-            return false;
+            return app::Refuse(QStringLiteral("This employee's %1 cannot be read: %2.  Please enter the employee's %1.")
+                                   .arg(kindName, ReadValue(tinKind, typed).reason),
+                               ui::vbCritical, kTitle, txtSSN);
         }
         if (typed != txtOldSSN->Text() && entered != typed)
             Reshape(txtSSN, entered);
@@ -1534,12 +1511,9 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
     const bool canada = kind == app::AddressKind::Canada;
     (void)newCmd;
 
-    auto refuse = [this](const QString& message, int icon, ui::Control* focus) {
-        ui::MsgBox(message, ui::vbOKOnly + icon, kTitle);
-        if (focus)
-            focus->TrySetFocus();
-        return false;
-    };
+    auto refuse = [](const QString& message, int icon, ui::Control* focus) { return app::Refuse(message, icon, kTitle, focus); };
+    // "Full Name": the first of the name's boxes that is empty.
+    ui::TextBox* emptyName = first ? txtLName : txtFName;
     auto duplicate = [&](bool other) {
         bool found = false;
         if (!DuplicateCheck(other, found))
@@ -1560,24 +1534,25 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
             break;
         case K3:
             if (!tinEmpty && ssn && employee_rules::FullNameMissing(txtLName->Text(), txtName2->Text()))
-                passed = refuse(employee_rules::kFullNameMissing, ui::vbCritical, nullptr);
+                passed = refuse(employee_rules::kFullNameMissing, ui::vbCritical, emptyName);
             break;
         case K3b:
             if (!tinEmpty && ssn && employee_rules::FullNameMissing(txtLName->Text(), txtFName->Text()))
-                passed = refuse(employee_rules::kFullNameMissing, ui::vbCritical, nullptr);
+                passed = refuse(employee_rules::kFullNameMissing, ui::vbCritical, emptyName);
             break;
         case K4:
             if (!tinEmpty && ein && employee_rules::FullOrCompanyNameMissing(txtFName->Text(), txtLName->Text(), txtName2->Text()))
-                passed = refuse(employee_rules::kFullOrCompanyNameMissing, ui::vbCritical, nullptr);
+                passed = refuse(employee_rules::kFullOrCompanyNameMissing, ui::vbCritical, txtFName);
             break;
         case K5:
             if (!applied && ssn && tin.size() != 11)
-                passed = refuse(QStringLiteral("Please enter correct TIN for this employee."), ui::vbCritical, nullptr);
+                passed = refuse(QStringLiteral("Please enter correct TIN for this employee."), ui::vbCritical, txtSSN);
             break;
         case K5b:
         case K7c:
             if (!applied && (check == K7c || ssn) && tin.size() == 11 && !IsValidSsn(tin)) {
                 ShowInvalidSsnMessage();
+                app::CursorToRefused(txtSSN);
                 passed = false;
             }
             break;
@@ -1637,15 +1612,15 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
             break;
         case K17:
             if (taxForm)
-                passed = CheckNameCharacters(txtFName, true);
+                passed = CheckNameCharacters(txtFName);
             break;
         case K18:
             if (taxForm)
-                passed = CheckNameCharacters(txtLName, false);
+                passed = CheckNameCharacters(txtLName);
             break;
         case K19:
             if (taxForm && applied)
-                passed = refuse(QStringLiteral("Employee's SSN is required."), ui::vbCritical, nullptr);
+                passed = refuse(QStringLiteral("Employee's SSN is required."), ui::vbCritical, txtSSN);
             break;
         case K20:
             passed = duplicate(true);
@@ -1698,12 +1673,7 @@ void frmEmployees::PressManagerList()
 bool frmEmployees::InsertEmployee()
 {
     ComposeNameList();
-    auto refuse = [this](const QString& message, ui::Control* focus) {
-        ui::MsgBox(message, ui::vbOKOnly + ui::vbCritical, kTitle);
-        if (focus)
-            focus->TrySetFocus();
-        return false;
-    };
+    auto refuse = [](const QString& message, ui::Control* focus) { return app::Refuse(message, ui::vbCritical, kTitle, focus); };
     const app::AddressKind kind = ShownAddressKind();
     const bool us = kind == app::AddressKind::US;
     EnterNamesCityAndState(this);

@@ -195,7 +195,8 @@ private:
 
     // The save steps.
     bool RunChecks(const QList<int>& checks, bool newCmd);
-    bool CheckNameCharacters(ui::TextBox* box, bool focusAfter);
+    // A name with a character no name holds: its message, the cursor in the name's box.
+    bool CheckNameCharacters(ui::TextBox* box);
     bool DuplicateCheck(bool other, bool& duplicate);
     // One TIN is one person of a company: a TIN (not "APPLIED FOR") that another employee of the
     // company holds is refused with a message naming that employee, the cursor in the TIN box.

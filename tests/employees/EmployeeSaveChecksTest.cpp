@@ -30,7 +30,7 @@ struct Case {
     QString message;
     bool partOfMessage;
     int icon;
-    const char* focus;                        // the control with the cursor afterwards, or null: not checked
+    const char* focus;                        // the control with the cursor afterwards: the box the message names
 };
 
 void Valid(frmEmployees* f)
@@ -87,9 +87,9 @@ std::vector<Case> Cases()
     return {
         // Save, editing a stored employee.
         {"K1 save/edit", S, E, M, false, set(&frmEmployees::txtSSN, ""), "Please enter SSN for this employee.", false, kCritical, "txtSSN"},
-        {"K3 save/edit", S, E, M, false, set(&frmEmployees::txtLName, ""), "Please enter Full Name for this employee.", false, kCritical, nullptr},
-        {"K5 save/edit", S, E, M, false, set(&frmEmployees::txtSSN, "234-56-789"), "Please enter correct TIN for this employee.", false, kCritical, nullptr},
-        {"K5b save/edit", S, E, M, false, set(&frmEmployees::txtSSN, "123-45-6789"), kInvalidSsn, true, kCritical, nullptr},
+        {"K3 save/edit", S, E, M, false, set(&frmEmployees::txtLName, ""), "Please enter Full Name for this employee.", false, kCritical, "txtLName"},
+        {"K5 save/edit", S, E, M, false, set(&frmEmployees::txtSSN, "234-56-789"), "Please enter correct TIN for this employee.", false, kCritical, "txtSSN"},
+        {"K5b save/edit", S, E, M, false, set(&frmEmployees::txtSSN, "123-45-6789"), kInvalidSsn, true, kCritical, "txtSSN"},
         {"K6 save/edit", S, E, M, false, SameAsStoredOther, kDuplicate, false, kExclamation, "txtSSN"},
         {"K21 save/edit", S, E, M, false, OthersTin, kOthersTin, false, kExclamation, "txtSSN"},
         {"K21 save/edit from a form", S, E, T, false, OthersTin, kOthersTin, false, kExclamation, "txtSSN"},
@@ -114,16 +114,16 @@ std::vector<Case> Cases()
         {"K15 save/edit", S, E, T, true, nullptr, "Employee's SSN is required.", false, kCritical, "txtSSN"},
         {"K16 save/edit", S, E, T, false, set(&frmEmployees::txtFName, ""), "Please enter employee's first name.", false, kCritical, "txtFName"},
         {"K17 save/edit", S, E, T, false, set(&frmEmployees::txtFName, "Ann & Bo"), kNameRule, false, kCritical, "txtFName"},
-        {"K18 save/edit", S, E, T, false, set(&frmEmployees::txtLName, "Doe / Roe"), kNameRule, false, kCritical, nullptr},
+        {"K18 save/edit", S, E, T, false, set(&frmEmployees::txtLName, "Doe / Roe"), kNameRule, false, kCritical, "txtLName"},
 
         // Save, adding a new employee.
         {"K1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QString()); }, "Please enter SSN for this employee.", false, kCritical, "txtSSN"},
-        {"K3 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, nullptr},
+        {"K3 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, "txtLName"},
         {"K7 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("345-67-890")); }, "Please enter a correct SSN.", false, kExclamation, "txtSSN"},
         {"K7b save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); SameAsStoredOther(f); }, kDuplicate, false, kExclamation, "txtSSN"},
         {"K21 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); OthersTin(f); }, kOthersTin, false, kExclamation, "txtSSN"},
-        {"K7c save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("123-45-6789")); }, kInvalidSsn, true, kCritical, nullptr},
-        {"K19 save/new", S, N, T, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("APPLIED FOR")); }, "Employee's SSN is required.", false, kCritical, nullptr},
+        {"K7c save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("123-45-6789")); }, kInvalidSsn, true, kCritical, "txtSSN"},
+        {"K19 save/new", S, N, T, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("APPLIED FOR")); }, "Employee's SSN is required.", false, kCritical, "txtSSN"},
         {"I1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("(518) 555-010")); }, "Please correct employee's telephone number.\n\n\"(518) 555-010\" has 9 digits: a telephone number has ten digits, the area code first.", false, kCritical, "txtPhone"},
         {"I1b extension save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("614-555-0100 x123")); }, "Please correct employee's telephone number.\n\n\"614-555-0100 x123\" holds the extension \"x123\": ten digits alone are stored, an extension is not kept.", false, kCritical, "txtPhone"},
         {"I5 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtZip->SetText(QStringLiteral("ZIP")); }, "Please complete employee's ZIP code.", false, kCritical, "txtZip"},
@@ -131,14 +131,14 @@ std::vector<Case> Cases()
 
         // Save & Add Another, editing.
         {"K2 new/edit", A, E, M, true, set(&frmEmployees::txtSSN, ""), "Please enter Federal ID for this employee.", false, kCritical, "txtSSN"},
-        {"K3b new/edit", A, E, M, false, [](frmEmployees* f) { f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, nullptr},
-        {"K4 new/edit", A, E, M, true, [](frmEmployees* f) { f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name and/or Company name for this employee.", false, kCritical, nullptr},
+        {"K3b new/edit", A, E, M, false, [](frmEmployees* f) { f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, "txtFName"},
+        {"K4 new/edit", A, E, M, true, [](frmEmployees* f) { f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name and/or Company name for this employee.", false, kCritical, "txtFName"},
         {"K10 new/edit", A, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QString()); }, "Please complete employee's state.", false, kCritical, "cboState"},
         {"K20 new/edit", A, E, M, false, SameAsStoredOther, kDuplicate, false, kExclamation, "txtSSN"},
         {"K21 new/edit", A, E, M, false, OthersTin, kOthersTin, false, kExclamation, "txtSSN"},
 
         // Save & Add Another, adding.
-        {"K3b new/new", A, N, M, false, [](frmEmployees* f) { Valid(f); f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, nullptr},
+        {"K3b new/new", A, N, M, false, [](frmEmployees* f) { Valid(f); f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, "txtFName"},
         {"K7 new/new", A, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("3456789")); }, "Please enter a correct SSN.", false, kExclamation, "txtSSN"},
         {"K20 new/new applied for", A, N, M, false,
          [](frmEmployees* f) {
@@ -198,9 +198,7 @@ TEST_F(EmployeeSaveChecksTest, EachPathRefusesWithItsMessageAndStoresNothing)
             ASSERT_FALSE(dialogs.Shown().empty());
             EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
             EXPECT_FALSE(f->IsUnloaded());
-            if (c.focus) {
-                EXPECT_EQ(f->ActiveControl() ? f->ActiveControl()->Name() : QString(), QString::fromLatin1(c.focus));
-            }
+            EXPECT_EQ(f->ActiveControl() ? f->ActiveControl()->Name() : QString(), QString::fromLatin1(c.focus));
             // An unfinished TIN or telephone would be checked as the cursor leaves it for Cancel.
             f->txtSSN->SetText(QString());
             f->txtPhone->SetText(QString());

@@ -1,5 +1,6 @@
 #include "forms/1094c/MemberGrid.h"
 #include "forms/1094c/frm1094C.h"
+#include "app/RequiredFields.h"
 #include "app/ValueBoxes.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -63,7 +64,7 @@ void MemberGrid::EinLeave(ui::TextBox* box)
     ShowInvalidEinMessage();
     // Inside a leave the cursor comes back once the leave is over, so the box it was moving to is
     // never entered and never checked.
-    box->TrySetFocus();
+    app::CursorToRefused(box);
     reporting_ = nullptr;
     screen_.SetInvalidEin(false);
 }

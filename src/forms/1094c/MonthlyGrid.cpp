@@ -1,5 +1,6 @@
 #include "forms/1094c/MonthlyGrid.h"
 #include "forms/1094c/frm1094C.h"
+#include "app/RequiredFields.h"
 #include "app/ValueBoxes.h"
 #include "platform/ui/Ui.h"
 #include <iterator>
@@ -200,7 +201,7 @@ void MonthlyGrid::ReliefLeave(int line, int column)
         CodeABNotice();
         box->SetText(QString());
         // Inside a leave the cursor comes back once the leave is over.
-        box->TrySetFocus();
+        app::CursorToRefused(box);
     }
     if (line == kFirst && (box->Text() == QLatin1String("A") || box->Text() == QLatin1String("B")))
         for (int month = kFirst + 1; month <= kLast; ++month)

@@ -971,8 +971,7 @@ bool frm1094C::Verify1094C()
     auto fail = [this](const QString& message, int tab, ui::TextBox* focus) {
         ui::MsgBox(message, ui::vbInformation, kTitle);
         tab1094C->SetTab(tab);
-        if (focus)
-            focus->TrySetFocus();
+        app::CursorToRefused(focus);
         return false;
     };
     // A value typed or pasted and saved without leaving its box is read as a left one is.
@@ -991,13 +990,16 @@ bool frm1094C::Verify1094C()
         return fail(QStringLiteral("Please enter valid contact phone number in Box 8."), 0, txt_ALE_Phone);
 
     int filledGov = 0;
+    ui::TextBox* emptyGov = nullptr; // the first of the boxes left empty
     const std::initializer_list<ui::TextBox*> government = {txtName, txtEIN, txtAddress, txtCity,
                                                             txtState, txtPostal, txtContact, txtPhone};
     for (ui::TextBox* box : government)
         if (!box->Text().isEmpty())
             ++filledGov;
+        else if (!emptyGov)
+            emptyGov = box;
     if (filledGov > 0 && filledGov < int(government.size()))
-        return fail(QStringLiteral("Please complete Boxes 9 to 16."), 0, nullptr);
+        return fail(QStringLiteral("Please complete Boxes 9 to 16."), 0, emptyGov);
 
     const bool authoritative = !txt19->Text().isEmpty();
     if (authoritative) {
@@ -1010,6 +1012,8 @@ bool frm1094C::Verify1094C()
                                       "    2. Complete Line 21\r\n"),
                        ui::vbOKOnly, QStringLiteral("Authoritative Transmittal Warning"));
             tab1094C->SetTab(1);
+            // The first of the two lines it asks for that is not complete.
+            app::CursorToRefused(line20 ? txt21Yes : txt20);
             return false;
         }
         CheckPart3();
@@ -1018,30 +1022,31 @@ bool frm1094C::Verify1094C()
         return fail(QStringLiteral("Please enter valid title."), 1, txtTitle);
 
     if (authoritative) {
+        // A column is incomplete only while its All 12 Months box (line 23) is empty: the cursor goes there.
+        const auto allYear = [this](int column) { return Part3Box(kFirstPart3Line, column); };
         if (bPart3ColumnA == 0)
-            return fail(QStringLiteral("Please complete Part III, Column A."), 2, nullptr);
+            return fail(QStringLiteral("Please complete Part III, Column A."), 2, allYear(ColYes));
         if (bPart3ColumnB == 0)
-            return fail(QStringLiteral("Please complete Part III, Column B."), 2, nullptr);
+            return fail(QStringLiteral("Please complete Part III, Column B."), 2, allYear(ColB));
         if (bPart3ColumnC == 0)
-            return fail(QStringLiteral("Please complete Part III, Column C."), 2, nullptr);
+            return fail(QStringLiteral("Please complete Part III, Column C."), 2, allYear(ColC));
         if (txt21Yes->Text() == kMark && bPart3ColumnD == 0)
-            return fail(QStringLiteral("Please complete Part III, Column D."), 2, nullptr);
+            return fail(QStringLiteral("Please complete Part III, Column D."), 2, allYear(ColD));
         if (txt22C->Text() == kMark && bPart3ColumnE == 0)
-            return fail(QStringLiteral("Please complete Part III, Column E."), 2, nullptr);
+            return fail(QStringLiteral("Please complete Part III, Column E."), 2, allYear(ColE));
     }
     // A code or an EIN still in its box when the user turned to the Save button of another window
     // has not been through its box's leaving check: the save checks it again.
     if (ui::TextBox* code = monthly_->FirstInvalidReliefCode()) {
         tab1094C->SetTab(2);
         MonthlyGrid::CodeABNotice();
-        code->TrySetFocus();
+        app::CursorToRefused(code);
         return false;
     }
     if (bInvalidEIN == -1 || members_->FirstInvalidEin()) {
         tab1094C->SetTab(3);
         ShowInvalidEinMessage();
-        if (ui::TextBox* ein = members_->FirstInvalidEin())
-            ein->TrySetFocus();
+        app::CursorToRefused(members_->FirstInvalidEin());
         return false;
     }
     if (txt21Yes->Text() == kMark) {
@@ -1050,11 +1055,12 @@ bool frm1094C::Verify1094C()
         for (short f : bPart4Line_)
             any = any || f == -1;
         if (!any)
-            return fail(QStringLiteral("Part IV is required."), 3, nullptr);
+            return fail(QStringLiteral("Part IV is required."), 3, Part4Name(kFirstPart4Line));
     }
     for (int line = kFirstPart4Line; line <= kLastPart4Line; ++line)
         if (Part4Name(line)->Text().isEmpty() != Part4Ein(line)->Text().isEmpty())
-            return fail(QStringLiteral("Part IV, Line %1 is required.").arg(line), 3, nullptr);
+            return fail(QStringLiteral("Part IV, Line %1 is required.").arg(line), 3,
+                        Part4Name(line)->Text().isEmpty() ? Part4Name(line) : Part4Ein(line));
     return true;
 }
 
@@ -1070,13 +1076,13 @@ void frm1094C::Update1094C()
     if (!CountValue(txt1095Ctotal->Text(), total)) {
         ui::MsgBox(QStringLiteral("Please enter the number of Forms 1095-C in Line 18 as digits only."), ui::vbInformation, kTitle);
         tab1094C->SetTab(0);
-        txt1095Ctotal->TrySetFocus();
+        app::CursorToRefused(txt1095Ctotal);
         return;
     }
     if (!CountValue(txt20->Text(), line20)) {
         ui::MsgBox(QStringLiteral("Please enter the number of Forms 1095-C in Line 20 as digits only."), ui::vbInformation, kTitle);
         tab1094C->SetTab(1);
-        txt20->TrySetFocus();
+        app::CursorToRefused(txt20);
         return;
     }
     bool keyOk = false;

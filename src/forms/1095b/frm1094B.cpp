@@ -419,8 +419,7 @@ void frm1094B::Update1094B()
                               Required{txtFilerPhone, "Please enter a contact phone for this filer."},
                               Required{txtTitle, "Please enter title for this filer."}}) {
         if (r.box->Text().isEmpty()) {
-            ui::MsgBox(QString::fromLatin1(r.message), ui::vbInformation, kTitle);
-            r.box->TrySetFocus();
+            app::Refuse(QString::fromLatin1(r.message), ui::vbInformation, kTitle, r.box);
             return;
         }
     }

@@ -1291,12 +1291,7 @@ bool frm1095B::Verify1095B()
     // The first failing check tells the user and refuses the save, then shows the box it names
     // with the cursor in it: putting the cursor there brings the box's page forward, whichever page
     // the screen showed (or another window's step turned it to) while the message was up.
-    auto fail = [](const QString& text, ui::Control* box) {
-        ui::MsgBox(text, ui::vbInformation, kTitle);
-        if (box)
-            box->TrySetFocus();
-        return false;
-    };
+    auto fail = [](const QString& text, ui::Control* box) { return app::Refuse(text, ui::vbInformation, kTitle, box); };
     // A date of birth given is read by the table first, so that a refused one is told why.
     if (!app::ReadValueBox(*valueBoxes_.Find(txt_DOB), true))
         return false;
@@ -1307,22 +1302,24 @@ bool frm1095B::Verify1095B()
     const QString code = f1095b::OriginLetter(cboCode->Text());
     // A value the entry step reads as none (blanks, direction marks alone, as an older version
     // stored what was pasted) is a value not given.
-    const auto anyEmpty = [](std::initializer_list<ui::TextBox*> boxes) {
-        return std::any_of(boxes.begin(), boxes.end(), [](ui::TextBox* b) { return EnteredText(b->Text()).isEmpty(); });
+    // The part's first box without one is where the cursor goes.
+    const auto firstEmpty = [](std::initializer_list<ui::TextBox*> boxes) -> ui::TextBox* {
+        const auto it = std::find_if(boxes.begin(), boxes.end(), [](ui::TextBox* b) { return EnteredText(b->Text()).isEmpty(); });
+        return it == boxes.end() ? nullptr : *it;
     };
-    if (code == QLatin1String("A")
-        && anyEmpty({txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal}))
-        return fail(f1095b::kEmployerRequired, txtCompName);
-    if (f1095b::IssuerRequired(code)
-        && anyEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
-                     txtIssuerPostal})) {
+    if (ui::TextBox* empty = firstEmpty({txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal});
+        empty && code == QLatin1String("A"))
+        return fail(f1095b::kEmployerRequired, empty);
+    if (ui::TextBox* empty = firstEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity,
+                                         txtIssuerState, txtIssuerPostal});
+        empty && f1095b::IssuerRequired(code)) {
         // A value of the issuer the company screen keeps (its EIN, state, ZIP code) is named as the
         // form's judge names it, on that screen, which the issuer's boxes then open with the form kept.
         if (const std::optional<app::Refusal> refused = IssuerRefusal()) {
             ShowJudgeRefusal(app::JudgedForm::F1095B, *refused);
             return false;
         }
-        return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);
+        return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), empty);
     }
     // Every box of a kind, typed or pasted and never left, as its leave step reads it: laid out
     // by the table, or refused with its message.
@@ -1354,26 +1351,24 @@ bool frm1095B::Verify1095B()
             continue;
         case f1095b::LineProblem::NameRequired:
             ShowNameRequired(label);
-            Covered(line, 0)->TrySetFocus();
+            app::CursorToRefused(Covered(line, 0));
             return false;
         case f1095b::LineProblem::SsnOrDobRequired:
             ShowSsnOrDobRequired(label);
-            Covered(line, 1)->TrySetFocus();
+            app::CursorToRefused(Covered(line, 1));
             return false;
         case f1095b::LineProblem::InvalidSsn:
         case f1095b::LineProblem::InvalidDob: {
             const bool ssn = problem == f1095b::LineProblem::InvalidSsn;
-            ui::MsgBox(ssn ? QStringLiteral("Please enter a valid SSN in Part IV, ") + label + QLatin1Char('.')
-                           : QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX in Part IV, ") + label + QLatin1Char('.'),
-                       ui::vbCritical, ssn ? QStringLiteral("Invalid SSN") : kTitle);
-            Covered(line, ssn ? 1 : 2)->TrySetFocus();
-            return false;
+            return app::Refuse(ssn ? QStringLiteral("Please enter a valid SSN in Part IV, ") + label + QLatin1Char('.')
+                                   : QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX in Part IV, ") + label
+                                         + QLatin1Char('.'),
+                               ui::vbCritical, ssn ? QStringLiteral("Invalid SSN") : kTitle, Covered(line, ssn ? 1 : 2));
         }
         case f1095b::LineProblem::NoMonth:
-            ui::MsgBox(QStringLiteral("Please check at least one month of coverage in Part IV, ") + label + QLatin1Char('.'),
-                       ui::vbCritical, kTitle);
-            Covered(line, 3)->TrySetFocus(); // the all-12-months mark, first of the line's marks
-            return false;
+            // The all-12-months mark, first of the line's marks.
+            return app::Refuse(QStringLiteral("Please check at least one month of coverage in Part IV, ") + label + QLatin1Char('.'),
+                               ui::vbCritical, kTitle, Covered(line, 3));
         }
     }
     return true;
@@ -1498,13 +1493,13 @@ void frm1095B::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
         return;
     for (const FieldRow& row : PageOneRows())
         if (row.name.compare(r.column, Qt::CaseInsensitive) == 0) {
-            row.control->TrySetFocus();
+            app::CursorToRefused(row.control);
             return;
         }
     for (int line = kFirstLine; line < kFirstLine + kLines; ++line)
         for (int i = 0; i < 3; ++i)
             if (Line(line).Column(i) == r.column) {
-                Covered(line, i)->TrySetFocus();
+                app::CursorToRefused(Covered(line, i));
                 return;
             }
 }

@@ -1031,8 +1031,7 @@ void frm1095C::txtMonthStart_LostFocus()
         return;
     }
     txtMonthStart->SetText(FormatTwoDigits(txtMonthStart->Text()));
-    ui::MsgBox(kPlanStartMonthWrong, ui::vbCritical, kTitle);
-    txtMonthStart->TrySetFocus();
+    app::Refuse(kPlanStartMonthWrong, ui::vbCritical, kTitle, txtMonthStart);
 }
 
 void frm1095C::txtCost_GotFocus(int column)
@@ -1073,10 +1072,7 @@ void frm1095C::txtCost_LostFocus(int column)
     if (!read.taken) {
         AmountError(read);
         // When the box cannot take the cursor back the leave ends here, the amount as typed.
-        if (!amount->TrySetFocus())
-            return;
-        amount->SetSelStart(0);
-        amount->SetSelLength(int(amount->Text().size()));
+        app::CursorToRefused(amount);
         return;
     }
     if (read.none)
@@ -1153,27 +1149,22 @@ bool frm1095C::Verify1095C()
             }
         return true;
     }
-    ui::MsgBox(failure->message, ui::vbOKOnly + failure->icon, failure->title);
     // The cursor goes to the box the message names; putting it there brings the box's page forward
     // (turning the page first would move the cursor through the leave steps of the box it was in).
-    if (failure->focusSsn || failure->focusAmount >= 0 || failure->focusMonthStart) {
-        ui::TextBox* box = failure->focusSsn          ? txt_SSN
-                           : failure->focusMonthStart ? txtMonthStart
-                                                      : Line15()[size_t(failure->focusAmount)];
-        if (box->TrySetFocus() && !failure->focusSsn) {
-            box->SetSelStart(0);
-            box->SetSelLength(int(box->Text().size()));
-        }
-    }
-    if (failure->focusCode14 >= 0 || failure->focusCode16 >= 0) {
-        ui::ComboBox* code = failure->focusCode14 >= 0 ? Line14()[size_t(failure->focusCode14)]
-                                                        : Line16()[size_t(failure->focusCode16)];
-        code->TrySetFocus();
-    }
-    if (failure->focusLine > 0) {
-        Line(failure->focusLine)[failure->focusBox]->TrySetFocus();
-    }
-    return false;
+    ui::Control* box = nullptr;
+    if (failure->focusSsn)
+        box = txt_SSN;
+    else if (failure->focusMonthStart)
+        box = txtMonthStart;
+    else if (failure->focusAmount >= 0)
+        box = Line15()[size_t(failure->focusAmount)];
+    else if (failure->focusCode14 >= 0)
+        box = Line14()[size_t(failure->focusCode14)];
+    else if (failure->focusCode16 >= 0)
+        box = Line16()[size_t(failure->focusCode16)];
+    else if (failure->focusLine > 0)
+        box = Line(failure->focusLine)[failure->focusBox];
+    return app::Refuse(failure->message, failure->icon, failure->title, box);
 }
 
 // ---- loading a stored form ----------------------------------------------------------------------
@@ -1611,7 +1602,7 @@ void frm1095C::ShowRefusedBox(const QString& column)
     for (const std::vector<BoxColumn>* boxes : {&pageOne_, &continuation_})
         for (const BoxColumn& bc : *boxes)
             if (bc.column.compare(column, Qt::CaseInsensitive) == 0) {
-                bc.box->TrySetFocus();
+                app::CursorToRefused(bc.box);
                 return;
             }
 }

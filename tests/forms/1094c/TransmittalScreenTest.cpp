@@ -214,10 +214,20 @@ TEST_F(TransmittalScreen, ARefusedStatementStoresNothingAndSaysSo)
 TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
 {
     using Set = std::function<void(frm1094C*)>;
-    auto part3Complete = [](frm1094C* s) {
-        s->txt19->SetText("X");
+    // The marks of lines 19 and 21 as the user sets them: clicked, they open the parts they govern.
+    auto mark19 = [this](frm1094C* s) {
+        dialogs.ExpectMsgBox(Containing("\"Authoritative Transmittal.\"  On Part II"), ui::vbOK, kWarningTitle);
+        s->tab1094C->SetTab(0);
+        Click(s->txt19);
+    };
+    auto mark21 = [](frm1094C* s, ui::TextBox* yesOrNo) {
+        s->tab1094C->SetTab(1);
+        Click(yesOrNo);
+    };
+    auto part3Complete = [&](frm1094C* s) {
+        mark19(s);
         s->txt20->SetText("3");
-        s->txt21No->SetText("X");
+        mark21(s, s->txt21No);
         s->Part3Box(23, frm1094C::ColYes)->SetText("X");
         s->Part3Box(23, frm1094C::ColB)->SetText("10");
         s->Part3Box(23, frm1094C::ColC)->SetText("12");
@@ -228,7 +238,7 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
         testing_support::TextMatch message;
         QString title;
         int tab;
-        std::function<ui::Control*(frm1094C*)> cursor; // null: the cursor stays on Save
+        std::function<ui::Control*(frm1094C*)> cursor; // the box the message names; null: none (the cursor stays on Save)
     };
     const QString t = "1094-C";
     const Case cases[] = {
@@ -253,7 +263,7 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
         {"box 8 with words", [](frm1094C* s) { s->txt_ALE_Phone->SetText("call 5185550100"); },
          testing_support::Containing("Please enter valid contact phone number in Box 8.\n\n"), t, 0, [](frm1094C* s) { return s->txt_ALE_Phone; }},
         {"boxes 9 to 16 partly filled", [](frm1094C* s) { s->txtCity->SetText("Troy"); }, "Please complete Boxes 9 to 16.", t, 0,
-         nullptr},
+         [](frm1094C* s) { return s->txtName; }},
         {"box 16 of eleven digits",
          [](frm1094C* s) {
              TypeGovernmentEntity(s, "NY", "2-518-555-0199");
@@ -261,10 +271,10 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
          testing_support::Containing("Please enter valid contact phone number in Box 16.\n\n"), t, 0,
          [](frm1094C* s) { return s->txtPhone; }},
         {"authoritative without line 20",
-         [](frm1094C* s) { s->txt19->SetText("X"); s->txt21Yes->SetText("X"); },
+         [&](frm1094C* s) { mark19(s); mark21(s, s->txt21Yes); },
          "You have marked this 1094-C transmittal form as the \"Authoritative Transmittal.\"\r\n\r\nIn order to complete this "
          "form you must:\r\n    1. Complete Line 20\r\n    2. Complete Line 21\r\n",
-         kWarningTitle, 1, nullptr},
+         kWarningTitle, 1, [](frm1094C* s) { return s->txt20; }},
         {"title", [](frm1094C* s) { s->txtTitle->SetText(""); }, "Please enter valid title.", t, 1,
          [](frm1094C* s) { return s->txtTitle; }},
         {"column A needs line 23 or every month",
@@ -274,9 +284,9 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
              for (int line = 24; line <= 34; ++line)
                  s->Part3Box(line, frm1094C::ColYes)->SetText("X");
          },
-         "Please complete Part III, Column A.", t, 2, nullptr},
+         "Please complete Part III, Column A.", t, 2, [](frm1094C* s) { return s->Part3Box(23, frm1094C::ColYes); }},
         {"column B", [&](frm1094C* s) { part3Complete(s); s->Part3Box(23, frm1094C::ColB)->SetText(""); },
-         "Please complete Part III, Column B.", t, 2, nullptr},
+         "Please complete Part III, Column B.", t, 2, [](frm1094C* s) { return s->Part3Box(23, frm1094C::ColB); }},
         {"column C even with the 98% method",
          [&](frm1094C* s) {
              part3Complete(s);
@@ -284,31 +294,33 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
              s->Part3Box(23, frm1094C::ColB)->SetText("");
              s->Part3Box(23, frm1094C::ColC)->SetText("");
          },
-         "Please complete Part III, Column C.", t, 2, nullptr},
+         "Please complete Part III, Column C.", t, 2, [](frm1094C* s) { return s->Part3Box(23, frm1094C::ColC); }},
         {"column D for a group member",
-         [&](frm1094C* s) { part3Complete(s); s->txt21No->SetText(""); s->txt21Yes->SetText("X"); },
-         "Please complete Part III, Column D.", t, 2, nullptr},
+         [&](frm1094C* s) { part3Complete(s); mark21(s, s->txt21Yes); },
+         "Please complete Part III, Column D.", t, 2, [](frm1094C* s) { return s->Part3Box(23, frm1094C::ColD); }},
         {"column E with section 4980H relief", [&](frm1094C* s) { part3Complete(s); s->txt22C->SetText("X"); },
-         "Please complete Part III, Column E.", t, 2, nullptr},
+         "Please complete Part III, Column E.", t, 2, [](frm1094C* s) { return s->Part3Box(23, frm1094C::ColE); }},
         {"an EIN being refused", [](frm1094C* s) { s->SetInvalidEin(true); }, "Please enter a valid EIN.", "Invalid EIN", 3,
          nullptr},
         {"Part IV for a group member",
          [&](frm1094C* s) {
              part3Complete(s);
-             s->txt21No->SetText("");
-             s->txt21Yes->SetText("X");
+             mark21(s, s->txt21Yes);
              s->Part3Box(30, frm1094C::ColD)->SetText("X");
              s->Part4Name(40)->SetText("HALF");
          },
-         "Part IV is required.", t, 3, nullptr},
+         "Part IV is required.", t, 3, [](frm1094C* s) { return s->Part4Name(36); }},
         {"a half-filled Part IV line",
-         [](frm1094C* s) {
+         [&](frm1094C* s) {
+             part3Complete(s);
+             mark21(s, s->txt21Yes);
+             s->Part3Box(30, frm1094C::ColD)->SetText("X");
              s->Part4Name(36)->SetText("SISTER CO");
              s->Part4Ein(36)->SetText("20-7654321");
              s->Part4Name(38)->SetText("HALF");
              s->Part4Ein(52)->SetText("20-1111111");
          },
-         "Part IV, Line 38 is required.", t, 3, nullptr},
+         "Part IV, Line 38 is required.", t, 3, [](frm1094C* s) { return s->Part4Ein(38); }},
     };
     frm1094C* s = OpenWithCompany();
     for (const Case& c : cases) {
