@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # A name typed into the 1095-B holder's first-name box in a real X server: the first key opens Edit
-# Policy Holder, and the keys after it come while that screen loads and comes up. The program goes
-# on, and none of those keys reaches the screen (they were typed before it could be seen): its
-# Save then stores the holder as he was. A developer's check; not part of ./test.
+# Policy Holder, and the keys after it come while that screen loads, comes up and is on the screen.
+# The program goes on, and none of those keys reaches the screen (a run begun before it could be
+# seen, however long it goes on at that pace): its Save then stores the holder as he was. By default
+# the screen was opened and closed once before (a key, then Esc after a pause), as by a user who
+# edited the holder earlier: it then comes up sooner, while the run is still coming. A developer's
+# check; not part of ./test.
 # Usage: scripts/x_holder_name_keys.sh [PROGRAM_FOLDER] [KEYS] [MS_APART]   (default build/app, "Ann 42", 40)
-#   NOWM=1 runs it without a window manager; X_SCREEN=1024x768 sets the screen (1280x720 unless set).
+#   FRESH=1 types the keys at the screen's first opening; NOWM=1 runs it without a window manager;
+#   X_SCREEN=1024x768 sets the screen (1280x720 unless set).
 # Needs: Xvfb, xdotool, xwininfo, sqlcipher (and openbox unless NOWM=1). Exits 0 when the program is
 # still running and the holder stored is unchanged, 1 otherwise.
 set -u
@@ -30,18 +34,38 @@ click 283 27; click 310 67 3     # Forms > 1095-B
 click 15 91 1.5                  # the company and employee list in front (a narrow screen hides it)
 click 260 91; click 100 108 2    # the company
 click 80 158 2                   # the holder: the cursor is in the first-name box
+running() {
+  kill -0 $APP_PID 2>/dev/null && return 0
+  wait $APP_PID; echo "the program ended (exit status $?)"; tail -20 run.out; exit 1
+}
+holder_screen() { xdotool search --onlyvisible --name "Edit Policy Holder" 2>/dev/null | head -1; }
+corner() { xwininfo -id "$1" | awk "/Absolute upper-left $2/ {print \$4}"; }
+when="at its first opening"
+if [[ "${FRESH:-}" != 1 ]]; then
+  when="after it was opened once"
+  xdotool type "x"; sleep 3; running
+  E=$(holder_screen)
+  if [[ -z "$E" ]]; then echo "Edit Policy Holder did not open on the first key"; exit 1; fi
+  xdotool key Escape; sleep 2        # after a pause: its Cancel
+  E=$(holder_screen)
+  [[ -n "$E" ]] && { xdotool mousemove $(($(corner "$E" X) + 191)) $(($(corner "$E" Y) + 247)) click 1; sleep 2; }
+  if [[ -n "$(holder_screen)" ]]; then echo "Edit Policy Holder did not close"; exit 1; fi
+  # The cursor is back in the first-name box (a click there would open the screen itself).
+fi
 xdotool type --delay "$APART" "$KEYS"
 sleep 3
-if ! kill -0 $APP_PID 2>/dev/null; then
-  wait $APP_PID; echo "the program ended (exit status $?)"; tail -20 run.out; exit 1
-fi
-E=$(xdotool search --onlyvisible --name "Edit Policy Holder" 2>/dev/null | head -1)
+running
+E=$(holder_screen)
 if [[ -z "$E" ]]; then echo "Edit Policy Holder did not open"; exit 1; fi
-EX=$(xwininfo -id "$E" | awk '/Absolute upper-left X/ {print $4}')
-EY=$(xwininfo -id "$E" | awk '/Absolute upper-left Y/ {print $4}')
-xdotool mousemove $((EX + 402)) $((EY + 247)) click 1   # its Save
+xdotool mousemove $(($(corner "$E" X) + 402)) $(($(corner "$E" Y) + 247)) click 1   # its Save
 sleep 3
 kill -0 $APP_PID 2>/dev/null || { echo "the program ended on Save"; exit 1; }
 after=$(holder)
-echo "keys '$KEYS' ${APART} ms apart: holder before $before, after $after"
-[[ "$before" == "$after" ]]
+# The Save's message answered after a pause: a save that took closes the screen, one that refused
+# what the keys left in a box (a message saying so) leaves it open, having stored nothing either.
+xdotool key Return; sleep 2
+running
+left=$([[ -n "$(holder_screen)" ]] && echo "; Edit Policy Holder still open after its Save (refused)")
+echo "keys '$KEYS' ${APART} ms apart, $when ($([[ "${NOWM:-}" == 1 ]] && echo "no window manager" || echo openbox)):" \
+  "holder before $before, after $after$left"
+[[ "$before" == "$after" && -z "$left" ]]

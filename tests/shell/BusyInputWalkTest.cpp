@@ -188,9 +188,11 @@ protected:
     // One click (or, for a list that drops down, the cursor moved there as Tab does) and a few
     // keys for each control of the form that shows and takes input, in a shuffled order, all
     // queued at once: they arrive as the program takes input, during whatever the ones before set
-    // off.
+    // off. The user looks at the form before he starts on it (a window takes no key of a run begun
+    // before it could be seen), and then does not stop.
     void QueueForm(ui::Form& form)
     {
+        user->Pause(700);
         std::vector<ui::Control*> controls = form.Controls();
         std::shuffle(controls.begin(), controls.end(), user->Random());
         // The buttons that close the screen come last, so that every other control is reached.

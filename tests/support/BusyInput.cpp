@@ -43,12 +43,16 @@ void BusyUser::Chars(const QString& chars, int msApart)
             Key(Qt::Key_Tab, QStringLiteral("\t"), msApart);
         else if (c == QLatin1Char('\b'))
             Key(Qt::Key_Backspace, QStringLiteral("\b"), msApart);
+        else if (c == QLatin1Char('\r'))
+            Key(Qt::Key_Return, QStringLiteral("\r"), msApart);
         else
             Key(c.toUpper().unicode(), QString(c), msApart);
     }
 }
 
 void BusyUser::ClickOn(std::function<QWidget*()> target) { Queue(Action{0, 0, QString(), std::move(target)}); }
+
+void BusyUser::Pause(int ms) { lastAt_ = std::max(lastAt_, ui::detail::InputClockNow()) + quint64(std::max(0, ms)); }
 
 void BusyUser::OnWait()
 {

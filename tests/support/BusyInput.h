@@ -26,11 +26,15 @@ public:
     BusyUser(const BusyUser&) = delete;
     BusyUser& operator=(const BusyUser&) = delete;
 
-    // Queues keys (characters as Type takes them, "\t" Tab and "\b" Backspace, or a Qt key code
-    // with no text) and clicks, each made 20 to 100 ms after the one before (msApart when given).
+    // Queues keys (characters as Type takes them, "\t" Tab, "\r" Enter and "\b" Backspace, or a
+    // Qt key code with no text) and clicks, each made 20 to 100 ms after the one before (msApart
+    // when given).
     void Key(int qtKey, const QString& text = QString(), int msApart = -1);
     void Chars(const QString& chars, int msApart = -1);
     void ClickOn(std::function<QWidget*()> target);
+    // The user stops to look: the next key or click comes ms after the last one queued (or after
+    // now, where that is later) and begins a new run of keys.
+    void Pause(int ms);
     // Hands over what is due now, as a wait that takes input would (the test's own turn of the
     // event loop between steps), and processes events until every queued action was handed over,
     // or, with goesOn, until it says the loop that drains has ended (a modal window closed: what

@@ -199,6 +199,7 @@ void SendCharKey(QWidget* target, QChar c, quint64 typedAt)
     case '\r':
     case '\n': key = Qt::Key_Return; text = QStringLiteral("\r"); break;
     case '\t': key = Qt::Key_Tab; break;
+    case '\x1b': key = Qt::Key_Escape; break;
     case ' ': key = Qt::Key_Space; break;
     default:
         key = c.toUpper().unicode();

@@ -63,12 +63,13 @@ void Type(ui::Control* control, const QString& text);
 void TypeAhead(const QString& keys);
 // Types keys ahead as a typist does, on the clock run by hand (ui::SetManualClock): the first
 // firstAfterMs after the last key queued (or now), then one every msPerKey; each arrives the
-// moment it is typed, the clock moved on to it, and never before the program takes input.
+// moment it is typed, the clock moved on to it, and never before the program takes input. Keys as
+// SendCharKey takes them.
 void TypeAheadTimed(const QString& keys, int msPerKey, int firstAfterMs = 0);
 // How many keys typed ahead are still waiting (Settle delivers them where the program lets it).
 int KeysTypedAheadWaiting();
 // Presses and releases the key of a character as the user types it ("\b" Backspace, "\r" Enter,
-// "\t" Tab) in the widget, stamped with the moment it was typed (0: now).
+// "\t" Tab, "\x1b" Esc) in the widget, stamped with the moment it was typed (0: now).
 void SendCharKey(QWidget* target, QChar c, quint64 typedAt = 0);
 // Presses and releases a key (a vbKey code, with vbShiftMask/vbCtrlMask/vbAltMask) in the control.
 void PressKey(ui::Control* control, int keyCode, int shift = 0);

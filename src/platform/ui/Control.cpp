@@ -233,14 +233,38 @@ quint64 g_lastBoxAt = 0; // when the last message box came up (0: none yet)
 struct BoxGate {
     bool gated = false;       // the last box shown is a message box
     quint64 readAt = 0;       // from then on keys act as usual (0: not yet)
-    quint64 lastKeyAt = 0;    // the last key pressed, and where its burst began
-    quint64 burstFrom = 0;
     int decidedKey = 0;       // the last key decided, its time and the decision (a shortcut
     quint64 decidedAt = 0;    // override and the press of one key are decided once)
     bool decidedDrop = false;
     std::vector<int> droppedPresses; // keys whose release goes with a dropped press
 };
 BoxGate g_gate;
+
+// The user's run of keys (kBurstGapMs): where it began and its last key so far (0: none yet).
+struct KeyRun {
+    quint64 from = 0;
+    quint64 last = 0;
+};
+KeyRun g_run;
+
+// Notes a key pressed at this moment in the user's run of keys: every key the user typed counts,
+// whatever becomes of it. A key the window system hands over again (at the window, then at its
+// widget; a shortcut override, then the press) is the same key.
+void NoteKeyOfRun(quint64 at)
+{
+    KeyRun& r = g_run;
+    if (r.last == 0 || at >= r.last + quint64(kBurstGapMs)) {
+        r.from = r.last = at; // a pause: a new run
+        return;
+    }
+    if (at >= r.last) {
+        r.last = at;
+        return;
+    }
+    // Handed over after a later key: it goes on the run where it falls within it.
+    if (at + quint64(kBurstGapMs) > r.from)
+        r.from = std::min(r.from, at);
+}
 
 // The outermost InputWait delivers what was typed during it; clicks made then are dropped.
 int g_waits = 0;
@@ -313,23 +337,19 @@ bool AimedBeforeLastWait(const QMouseEvent* press)
 }
 
 // Whether a press decided now is dropped: typed before the last box came up, or, for a message
-// box not yet read, part of a burst that began before a person could have read it.
+// box not yet read, part of a run that began before a person could have read it.
 bool DecidePress(quint64 at)
 {
     BoxGate& g = g_gate;
-    if (at - g.lastKeyAt >= quint64(kBurstGapMs) || g.lastKeyAt == 0 || at < g.lastKeyAt)
-        g.burstFrom = at;
-    g.lastKeyAt = std::max(g.lastKeyAt, at);
     if (g_lastBoxAt == 0)
         return false;
     if (at <= g_lastBoxAt)
         return true;
     if (!g.gated || (g.readAt != 0 && at >= g.readAt))
         return false;
-    // A burst holds the box until it has been up for the read time and one gap more: a key that
-    // comes later is meant for it, however fast the keys before it came (Enter pressed again and
-    // again until the box goes).
-    if (g.burstFrom <= g_lastBoxAt + quint64(kBoxReadMs) && at < g_lastBoxAt + quint64(kBoxReadMs + kBurstGapMs))
+    // A run begun before the box could be read goes whole, however long it goes on (Enter pressed
+    // again and again from before the box came up): the first key after a pause is meant for it.
+    if (g_run.from <= g_lastBoxAt + quint64(kBoxReadMs))
         return true;
     // Read: this key acts, and every key after it.
     if (g_modalDepth > 0 && g.readAt == 0)
@@ -437,19 +457,15 @@ const QWidget* KeyWindow(const QObject* receiver)
     return widget->window();
 }
 
-// Whether a key typed at this moment (its run of quick keys begun at burstFrom) was typed before
-// the user could have seen the window it lands in.
-bool TypedBeforeWindowSeen(const QObject* receiver, quint64 at, quint64 burstFrom)
+// Whether a key of a run begun at runFrom belongs to what the screen showed before the window it
+// lands in could be seen: the run began before then (the key itself may come long after).
+bool TypedBeforeWindowSeen(const QObject* receiver, quint64 runFrom)
 {
     const QWidget* window = KeyWindow(receiver);
     if (!window)
         return false;
     const quint64 seen = window->property(kSeenFrom).toULongLong();
-    if (seen == 0)
-        return false;
-    if (at < seen)
-        return true;
-    return burstFrom < seen && at < seen + quint64(kBurstGapMs);
+    return seen != 0 && runFrom < seen;
 }
 
 bool DropKey(const QObject* receiver, const QKeyEvent* key)
@@ -475,7 +491,7 @@ bool DropKey(const QObject* receiver, const QKeyEvent* key)
         g_lastKeyDroppedAt = std::max(g_lastKeyDroppedAt, at);
     const quint64 readBefore = g.readAt;
     bool drop = DecidePress(at) || afterClick;
-    if (TypedBeforeWindowSeen(receiver, at, g.burstFrom)) {
+    if (TypedBeforeWindowSeen(receiver, g_run.from)) {
         drop = true;
         g.readAt = readBefore; // a key dropped answers no box
     }
@@ -566,6 +582,9 @@ public:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() != QEvent::KeyRelease)
+                if (const quint64 at = OnInputClock(key->timestamp()))
+                    NoteKeyOfRun(at);
             const bool unseen = TypedDuringLastWait(key) && watched->isWidgetType() && UnderWindowInFront(static_cast<QWidget*>(watched));
             if (!unseen && !DropKey(watched, key)) {
                 LearnInputClock(key->timestamp());

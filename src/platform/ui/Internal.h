@@ -175,27 +175,32 @@ public:
     BoxScope(const BoxScope&) = delete;
     BoxScope& operator=(const BoxScope&) = delete;
 };
+// The user types in runs: a key less than kBurstGapMs after the one before goes on the run, and a
+// longer pause ends it. A person typing on does not see what his keys opened until he stops, so a
+// run begun before a window could be seen belongs wholly to what the screen showed before, however
+// long it goes on at that pace; Enter, Esc and Tab count alike. The gap is longer than the slowest
+// ordinary typing (300 ms a key, with room for an uneven hand) and shorter than the pause of a user
+// who stops, takes in the window that came up and types on.
+inline constexpr int kBurstGapMs = 500;
 // Keys typed before a message box came up never answer it, nor reach a box after it: the user
 // typed them before reading it (a check of the box just left shows its message while the next
 // keys are on their way). Each key carries the moment it was typed; the dialogs service notes the
 // moment a box comes up and the moment it goes, and a key typed up to its coming up is dropped
 // wherever it arrives (a box that is open, or the screen once the box has closed).
-// A message box (gated) also takes no key before a person could have read it: keys of a burst
-// that began before it came up or within kBoxReadMs after (keys less than kBurstGapMs apart)
-// are dropped too, until the box takes a key or closes, but no longer than kBoxReadMs +
-// kBurstGapMs after it came up: a key after that answers it, however fast the keys before it came.
-// Enter, Esc, Space and the box's accelerators typed after a pause act as usual, and so does every
-// key typed after the box is answered. A key whose typing time the window system does not give
-// is never dropped.
+// A message box (gated) also takes no key before a person could have read it: a run begun before
+// it came up or within kBoxReadMs after is dropped whole, until the box takes a key or closes (a
+// key after a pause answers it). Enter, Esc, Space and the box's accelerators typed after a pause
+// act as usual, and so does every key typed after the box is answered. A key whose typing time
+// the window system does not give is never dropped.
 inline constexpr int kBoxReadMs = 500;
-inline constexpr int kBurstGapMs = 400;
 // No window takes a key typed before the user could have seen it: a window that comes up (a screen
 // of the main window's area, a window of its own, a message box, a dialog; shown, or shown again
 // after it was hidden) takes keys typed from kWindowSeenMs after it was shown and drawn on the
-// screen. Keys typed earlier are dropped where they land in it, and so is the rest of a run of
-// keys begun earlier (keys less than kBurstGapMs apart), up to one gap more: they were typed for
-// what the screen showed before (the box whose key opened the window). A message box waits longer
-// still (kBoxReadMs). A key whose typing time the window system does not give is never dropped.
+// screen. Keys typed earlier are dropped where they land in it, and so is the rest of their run
+// (kBurstGapMs), however long it goes on: they were typed for what the screen showed before (the
+// box whose key opened the window). The window takes keys from the first one after a pause. A
+// message box waits longer still (kBoxReadMs). A key whose typing time the window system does not
+// give is never dropped.
 inline constexpr int kWindowSeenMs = 300;
 // Keys typed after a click that was dropped because it was aimed at the screen before a wait
 // ended (InputWait) go with that click until the user clicks again or pauses this long, counted

@@ -92,9 +92,11 @@ TEST_F(Form1095BTest, KeysTypedWhileTheHoldersScreenLoadsOpenItOnceAndChangeNoth
 
 // A name typed into the holder's first-name box with the next keys queued behind the first: they
 // arrive while the employee screen loads and comes forward (its activation loads the holder again
-// and waits for events), at every pace of the program and the typist. Each case runs apart, so
-// that a case that ends the program fails alone. The screen opens once, none of the keys reaches
-// it (typed before it could be seen), and nothing is stored.
+// and waits for events), and on after it came up, at every pace of the program and of the typist
+// (a run of keys less than a pause apart, however long it goes on). Each case runs apart, so that
+// a case that ends the program fails alone. The screen opens once, none of the keys of the run
+// reaches it (the typist began it before the screen could be seen), nothing is stored, and the
+// first key after a pause of 0.6 s (Tab) is the screen's: the cursor moves on.
 TEST_F(Form1095BTest, KeysQueuedBehindTheOneThatOpensTheHoldersScreenNeitherEndTheProgramNorReachIt)
 {
     AddEmployee(1, kSsn, "Ann", "Lee");
@@ -103,10 +105,13 @@ TEST_F(Form1095BTest, KeysQueuedBehindTheOneThatOpensTheHoldersScreenNeitherEndT
         int apart;    // ms between the keys typed
         int perWait;  // ms each wait of the program takes
     };
-    const Case cases[] = {{"Ann", 1, 40}, {"Ann", 5, 10}, {"Ann", 10, 60}, {"Ann 42", 40, 10}, {"Ann 42", 40, 25},
-                          {"Ann 42", 40, 60}, {"Pia", 20, 5}, {"Pia", 60, 10}, {"Ann\t42", 15, 25}};
+    const Case cases[] = {{"Ann", 1, 40},          {"Ann", 5, 10},           {"Ann", 10, 60},          {"Ann 42", 40, 10},
+                          {"Ann 42", 40, 25},      {"Ann 42", 40, 60},       {"Pia", 20, 5},           {"Pia", 60, 10},
+                          {"Ann\t42", 15, 25},     {"Ann 42", 160, 25},      {"Ann 42", 200, 60},      {"Ann 42", 250, 10},
+                          {"Ann 42", 300, 25},     {"Ann\t42\r", 200, 25},   {"Ann 42 5 Elm St Troy", 140, 60}};
     for (const Case& c : cases) {
-        const std::string row = std::string(c.keys) + " " + std::to_string(c.apart) + " ms apart, waits of " + std::to_string(c.perWait) + " ms";
+        const std::string row = QString::fromLatin1(c.keys).replace('\t', "\\t").replace('\r', "\\r").toStdString() + " "
+                                + std::to_string(c.apart) + " ms apart, waits of " + std::to_string(c.perWait) + " ms";
         testing_support::ExpectRowEndsNormally(row, [&] {
             frm1095B* f = Open();
             PickEmployee(kSsn);
@@ -118,13 +123,20 @@ TEST_F(Form1095BTest, KeysQueuedBehindTheOneThatOpensTheHoldersScreenNeitherEndT
             ui::AdvanceClock(1000);
             int opened = 0;
             QString ssn, first;
+            ui::Control* cursorAfterRun = nullptr;
+            ui::Control* cursorAfterPause = nullptr;
             testing_support::BusyUser user(7u, c.perWait);
             dialogs.ExpectModal("frmEmployees", [&](ui::Form& form) {
                 ++opened;
                 auto& e = static_cast<frmEmployees&>(form);
-                user.Drain(); // every key typed arrives while the screen is up
+                user.Drain(); // every key of the run arrives while the screen is up
                 ssn = e.txtSSN->Text();
                 first = e.txtFName->Text();
+                cursorAfterRun = e.ActiveControl();
+                user.Pause(600);
+                user.Key(Qt::Key_Tab, QStringLiteral("\t"), 0);
+                user.Drain();
+                cursorAfterPause = e.ActiveControl();
             });
             user.Chars(QString::fromLatin1(c.keys), c.apart);
             user.Drain();
@@ -134,6 +146,8 @@ TEST_F(Form1095BTest, KeysQueuedBehindTheOneThatOpensTheHoldersScreenNeitherEndT
             EXPECT_EQ(opened, 1);
             EXPECT_EQ(ssn, kSsn);
             EXPECT_EQ(first, "Ann");
+            EXPECT_NE(cursorAfterRun, nullptr);
+            EXPECT_NE(cursorAfterPause, cursorAfterRun) << "the Tab after the pause was dropped";
             EXPECT_EQ(f->txt_FName->Text(), "Ann");
             EXPECT_EQ(testing_support::SnapshotTables(Db(), {"PERSON", "1095B", "1095B2"}), before);
         });

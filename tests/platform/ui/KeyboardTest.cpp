@@ -9,6 +9,7 @@
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
 #include "support/InSight.h"
+#include "support/RunApart.h"
 #include <QApplication>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -156,45 +157,70 @@ TEST_F(KeyboardTest, AMessageBoxTakesNoKeyOfTheBurstItCameUpInAndTheRefusedEntry
     ui::SetManualClock(false);
 }
 
-// Enter pressed again and again, less than a burst's gap apart, from before the message came up:
-// the Enters of the burst before a person could have read it are dropped, and the first Enter once
-// the box has been up for the read time and one gap more answers it, however fast they came. The
-// last Enter sent is that one: an Enter taken earlier would leave the later ones to press Save.
-TEST_F(KeyboardTest, EnterPressedAgainAndAgainAnswersTheMessageOnceItHasBeenUpForTheBurstsWait)
+// A run of keys begun before a message or a dialog came up, each key less than a pause apart (40
+// to 450 ms), however long it goes on: the run is dropped whole and the box stays up, and the first
+// key after a pause of 0.6 s is the box's. Each case runs apart.
+// - A message that comes up on the Tab of a run of Enters (a refused SSN): only the Enter after the
+//   pause answers it (an Enter of the run taken would leave the later ones to press Save).
+// - An input box that comes up on the Tab of a run of letters, blanks and Esc: its text is what was
+//   typed after the pause (an Esc of the run taken would have cancelled it), Enter answering it.
+TEST_F(KeyboardTest, ARunOfKeysBegunBeforeAMessageOrDialogCameUpIsDroppedWholeAndTheKeysAfterAPauseAreTaken)
 {
-    for (const int gap : {100, 250, 390}) {
-        SCOPED_TRACE(QString("Enter every %1 ms").arg(gap).toStdString());
-        ui::SetManualClock(true);
-        ui::Dialogs* scripted = ui::SetDialogs(nullptr);
-        QTimer guard;
-        bool closedByGuard = false;
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (KeysTypedAheadWaiting() == 0)
-                if (QWidget* box = QApplication::activeModalWidget()) {
-                    closedByGuard = true;
-                    box->close();
-                }
-        });
-        guard.start(20);
-        form->saves = 0;
-        form->txtSsn->SetText(QString());
-        Focus(form->txtSsn);
-        // The box comes up on the Tab, in a burst that goes on with the Enters.
-        TypeAheadTimed("666331003\t", 20);
-        const int firstAfterBox = gap / 2;
-        int enters = 1;
-        while (firstAfterBox + (enters - 1) * gap < ui::detail::kBoxReadMs + ui::detail::kBurstGapMs)
-            ++enters;
-        TypeAheadTimed(QString(enters, QLatin1Char('\r')), gap, firstAfterBox);
-        Settle();
-        guard.stop();
-        EXPECT_FALSE(closedByGuard) << "the box was never answered";
-        EXPECT_EQ(form->saves, 0) << "an Enter before the last answered the box";
-        EXPECT_EQ(form->ActiveControl(), form->txtSsn);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        ui::SetDialogs(scripted);
-        ui::SetManualClock(false);
-    }
+    enum Kind { Message, InputBox };
+    for (const Kind kind : {Message, InputBox})
+        for (const int apart : {40, 100, 200, 300, 450})
+            for (const int runMs : {1000, 4000}) {
+                const std::string row = std::string(kind == Message ? "a message, Enter" : "an input box, keys") + " every "
+                                        + std::to_string(apart) + " ms for " + std::to_string(runMs) + " ms";
+                ExpectRowEndsNormally(row, [&] {
+                    ui::SetManualClock(true);
+                    ui::Dialogs* scripted = ui::SetDialogs(nullptr);
+                    // A box still up when every key is spent would wait for ever: closed, the test fails.
+                    QTimer guard;
+                    bool closedByGuard = false;
+                    QObject::connect(&guard, &QTimer::timeout, [&] {
+                        if (KeysTypedAheadWaiting() == 0)
+                            if (QWidget* box = QApplication::activeModalWidget()) {
+                                closedByGuard = true;
+                                box->close();
+                            }
+                    });
+                    guard.start(20);
+                    int opened = 0;
+                    QString answer = QStringLiteral("(none)");
+                    const int keys = std::max(2, runMs / apart);
+                    Focus(form->txtSsn);
+                    if (kind == Message) {
+                        TypeAheadTimed("666331003\t", 20); // the message comes up on the Tab
+                        TypeAheadTimed(QString(keys, QLatin1Char('\r')), apart, apart);
+                        TypeAheadTimed("\r", 0, 600);
+                    } else {
+                        // The box comes up on the Tab, as the SSN's leave step asks for a name.
+                        form->txtSsn->OnLostFocus = [&] {
+                            ++opened;
+                            answer = ui::InputBox("Name of the copy:", "Copy");
+                        };
+                        TypeAheadTimed("123456789\t", 20);
+                        const QString run = QStringLiteral("Pia\x1b 42 Elm St Troy NY 12180 Pia\x1b 42 Elm St Troy NY 12180");
+                        TypeAheadTimed(run.left(keys), apart, apart);
+                        TypeAheadTimed("ok\r", 20, 600);
+                    }
+                    Settle();
+                    guard.stop();
+                    EXPECT_FALSE(closedByGuard) << "the box was never answered";
+                    EXPECT_EQ(KeysTypedAheadWaiting(), 0);
+                    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                    if (kind == Message) {
+                        EXPECT_EQ(form->saves, 0) << "an Enter of the run answered the box";
+                        EXPECT_EQ(form->ActiveControl(), form->txtSsn);
+                    } else {
+                        EXPECT_EQ(opened, 1);
+                        EXPECT_EQ(answer, "ok");
+                    }
+                    ui::SetDialogs(scripted);
+                    ui::SetManualClock(false);
+                });
+            }
 }
 
 // A question that takes a while to come up (its box built and laid out on a busy machine): a Tab

@@ -7,6 +7,7 @@
 #include "platform/ui/Internal.h"
 #include "support/BusyInput.h"
 #include "support/Drivers.h"
+#include "support/RunApart.h"
 #include "support/ScriptedDialogs.h"
 #include <QApplication>
 #include <QPointer>
@@ -141,31 +142,53 @@ TEST_F(OpeningTest, KeysAfterTheOneThatOpensAModalScreenNeitherOpenItAgainNorCha
     }
 }
 
-// Modeless, the screen opened takes none of the keys typed before the user could have seen it (they
-// were typed for the opener's box, and the opener takes none of them either); a key typed once it
-// has been on the screen a moment goes into its first box, where the cursor is.
-TEST_F(OpeningTest, KeysTypedBeforeAModelessScreenCouldBeSeenAreDroppedAndTheNextGoIn)
+// A run of keys typed into the opener's box, its first key opening the screen (a window of its own,
+// or a screen of the main window's area), each key less than a pause apart at any pace of an
+// ordinary typist, however long the run goes on: no key of the run reaches the screen (the typist
+// began it before the screen could be seen, for the opener's box), nor the opener, and the first
+// key after a pause of 0.6 s goes into the screen's first box, where the cursor is. Each case runs
+// apart.
+TEST_F(OpeningTest, ARunOfKeysBegunBeforeAScreenCouldBeSeenIsDroppedWholeAndTheKeyAfterAPauseGoesIn)
 {
-    opener->modal = false;
-    {
-        BusyUser user(1u, 25);
-        user.Chars("Pia", 40);
-        user.Drain();
-    }
-    frmOpened* f = ui::Forms::Find<frmOpened>();
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(g_loads, 1);
-    EXPECT_EQ(g_deepestLoad, 1);
-    EXPECT_EQ(opener->opens, 1);
-    EXPECT_EQ(f->ActiveControl(), f->txtFirst);
-    EXPECT_EQ(f->txtFirst->Text(), "Ann") << "no key typed before the screen could be seen";
-    {
-        BusyUser user(1u, 25);
-        user.Chars("x", 1000);
-        user.Drain();
-    }
-    EXPECT_EQ(f->txtFirst->Text(), "xAnn");
-    EXPECT_EQ(opener->opens, 1);
+    for (const bool modal : {true, false})
+        for (const int apart : {40, 100, 160, 220, 300})
+            for (const int keys : {3, 16}) {
+                const std::string row = std::string(modal ? "modal" : "modeless") + ", " + std::to_string(keys) + " keys "
+                                        + std::to_string(apart) + " ms apart";
+                ExpectRowEndsNormally(row, [&] {
+                    opener->modal = modal;
+                    const QString run = QStringLiteral("Pia 42 Elm St Troy").left(keys);
+                    QString first, afterPause;
+                    bool cursorInFirst = false;
+                    BusyUser user(1u, 25);
+                    auto typeAfterPause = [&](frmOpened& f) {
+                        first = f.txtFirst->Text();
+                        cursorInFirst = f.ActiveControl() == f.txtFirst;
+                        user.Pause(600);
+                        user.Chars("x", 0);
+                        user.Drain();
+                        afterPause = f.txtFirst->Text();
+                    };
+                    if (modal)
+                        dialogs.ExpectModal("frmOpened", [&](ui::Form& form) {
+                            user.Drain(); // the whole run arrives while the screen is up
+                            typeAfterPause(static_cast<frmOpened&>(form));
+                        });
+                    user.Chars(run, apart);
+                    user.Drain();
+                    if (!modal) {
+                        frmOpened* f = ui::Forms::Find<frmOpened>();
+                        ASSERT_NE(f, nullptr);
+                        typeAfterPause(*f);
+                    }
+                    dialogs.VerifyAndClear();
+                    EXPECT_EQ(g_loads, 1);
+                    EXPECT_EQ(opener->opens, 1);
+                    EXPECT_TRUE(cursorInFirst);
+                    EXPECT_EQ(first, "Ann") << "a key of the run reached the screen";
+                    EXPECT_EQ(afterPause, "xAnn");
+                });
+            }
 }
 
 // A screen's Load and Activate run on a whole screen, once at a time: an Activate asked for while
