@@ -20,12 +20,15 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <cups/cups.h>
 #include <sys/resource.h>
@@ -112,6 +115,20 @@ public:
             return 0;
         return log.readAll().count("\"POST ");
     }
+    // The requests it took so far, by operation (the log's second last word).
+    std::map<QByteArray, long> Operations() const
+    {
+        std::map<QByteArray, long> out;
+        QFile log(dir_.path() + QStringLiteral("/log/access_log"));
+        if (log.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : log.readAll().split('\n'))
+                if (line.contains("\"POST ")) {
+                    const QList<QByteArray> words = line.trimmed().split(' ');
+                    if (words.size() >= 2)
+                        ++out[words[words.size() - 2]];
+                }
+        return out;
+    }
 
 private:
     QTemporaryDir dir_;
@@ -169,13 +186,16 @@ void BM_PrintOneJobAForm(benchmark::State& state)
 BENCHMARK(BM_PrintOneJobAForm)->Arg(40)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A run of forms paced as a print run paces itself. Arguments: forms, the jobs the server keeps
-// (MaxJobs), old held jobs in the queue, the printer's milliseconds a job, and 1 where the server
-// keeps no job history (a job is forgotten as it ends; its end is told only by the events).
+// (MaxJobs), old held jobs in the queue, the printer's milliseconds a job, 1 where the server
+// keeps no job history (a job is forgotten as it ends; its end is told only by the events), and
+// the events it keeps of a subscription (MaxEvents; 0: its default, 100). FILARION_BENCH_OPS=1
+// prints the requests by operation.
 void BM_PacedRun(benchmark::State& state)
 {
     const int forms = static_cast<int>(state.range(0));
     const QByteArray history = state.range(4) ? "PreserveJobHistory No\n" : "";
-    Server server("MaxJobs " + QByteArray::number(state.range(1)) + "\n" + history, static_cast<int>(state.range(3)));
+    const QByteArray events = state.range(5) ? "MaxEvents " + QByteArray::number(state.range(5)) + "\n" : "";
+    Server server("MaxJobs " + QByteArray::number(state.range(1)) + "\n" + history + events, static_cast<int>(state.range(3)));
     server.AddHeldJobs(static_cast<int>(state.range(2)));
     const std::unique_ptr<report::Spooler> spooler = report::MakeCupsSpooler(server.Socket());
     report::SetSpooler(spooler.get());
@@ -188,7 +208,10 @@ void BM_PacedRun(benchmark::State& state)
     report::ReportJob job(database.get(), dir.filePath("form.rpt"));
     for (auto _ : state) {
         const long before = server.Requests();
+        const std::map<QByteArray, long> opsBefore = server.Operations();
         const long long looksBefore = report::JobWatchLooks();
+        QElapsedTimer sending;
+        sending.start();
         // As a print run: the printers listed once for the run.
         std::optional<report::PrinterListForRun> listOnce;
         if (qEnvironmentVariableIntValue("FILARION_BENCH_LIST_EACH") == 0)
@@ -230,6 +253,7 @@ void BM_PacedRun(benchmark::State& state)
             QCoreApplication::processEvents();
         }
         listOnce.reset();
+        state.counters["sending s"] = sending.elapsed() / 1000.0;
         bool ended = false;
         report::FollowJobs(open, [&](const std::vector<report::JobResult>& r) {
             apply(r);
@@ -245,20 +269,29 @@ void BM_PacedRun(benchmark::State& state)
         state.counters["refused"] = refusals;
         state.counters["printed"] = printed;
         state.counters["not seen printed"] = notSeen + static_cast<int>(open.size());
+        if (qEnvironmentVariableIntValue("FILARION_BENCH_OPS")) {
+            std::map<QByteArray, long> ops = server.Operations();
+            for (const auto& [op, n] : opsBefore)
+                ops[op] -= n;
+            for (const auto& [op, n] : ops)
+                std::fprintf(stderr, "  %-32s %ld\n", op.constData(), n);
+        }
     }
     report::DrainSpoolerThread();
     report::SetSpooler(nullptr);
 }
 BENCHMARK(BM_PacedRun)
-    ->Args({100, 500, 0, 0, 0})
-    ->Args({100, 10, 0, 0, 0})
-    ->Args({30, 10, 0, 300, 0})
-    ->Args({20, 2000, 600, 0, 0})
-    ->Args({1000, 500, 0, 0, 1})
-    ->Args({100, 500, 0, 1000, 0})
-    ->Args({100, 500, 0, 1000, 1})
-    ->Args({100, 10, 0, 0, 1})
-    ->Args({60, 10, 0, 1000, 1})
+    ->Args({100, 500, 0, 0, 0, 0})
+    ->Args({100, 10, 0, 0, 0, 0})
+    ->Args({30, 10, 0, 300, 0, 0})
+    ->Args({20, 2000, 600, 0, 0, 0})
+    ->Args({1000, 500, 0, 0, 1, 0})
+    ->Args({100, 500, 0, 1000, 0, 0})
+    ->Args({100, 500, 0, 1000, 1, 0})
+    ->Args({100, 10, 0, 0, 1, 0})
+    ->Args({60, 500, 0, 1000, 1, 0})
+    ->Args({60, 10, 0, 1000, 1, 0})
+    ->Args({60, 500, 0, 1000, 1, 10})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -230,10 +230,10 @@ TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
 }
 
 // A form sent to a queue that holds its job, on a server that keeps no job history: the program
-// closes while the job is held, and the job is released and prints while the program is closed
-// (the server then forgets it). The next start, a new process that knows of the server's
-// subscription only what the print records kept, reads the job's end there and marks the form
-// printed, without a word.
+// is killed while the job is held (it lets nothing go), and the job is released and prints while
+// the program is not running (the server then forgets it). The next start, within the lease of the
+// subscription the killed program left, knows of it only what the print records kept, reads the
+// job's end there and marks the form printed, without a word.
 TEST_F(PrintMarks, AFormHeldAsTheProgramClosedAndPrintedMeanwhileIsMarkedAtTheNextStart)
 {
     report_testing::PrivateCups cups("PreserveJobHistory No\nPreserveJobFiles No\n");
@@ -270,11 +270,11 @@ TEST_F(PrintMarks, AFormHeldAsTheProgramClosedAndPrintedMeanwhileIsMarkedAtTheNe
 }
 
 // A form sent to a queue that holds its job, on a server that keeps no job history and caps a
-// subscription's lease at 2 s: the program closes while the job is held. At the next start a
-// report goes to the same queue before the print screen is ever opened; the job is released long
-// after the lease would have lapsed. The subscription the records kept is the one the report's
-// print takes up and keeps alive, the job's end is read when it comes, and the form is marked
-// without the print screen, without a word.
+// subscription's lease at 2 s: the program is killed while the job is held. At the next start,
+// at once, a report goes to the same queue before the print screen is ever opened; the job is
+// released long after the lease would have lapsed. The subscription the records kept is the one
+// the report's print takes up and keeps alive, the job's end is read when it comes, and the form
+// is marked without the print screen, without a word.
 TEST_F(PrintMarks, AHeldFormReleasedLaterIsMarkedWhicheverPrintComesFirstAndNoScreenOpen)
 {
     report_testing::PrivateCups cups("PreserveJobHistory No\nPreserveJobFiles No\nMaxLeaseDuration 2\n");

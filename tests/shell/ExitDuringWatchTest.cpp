@@ -4,12 +4,15 @@
 // next start. The main window's close (its close button, the window manager's) while a print
 // waits on a silent printing system is Exit as well: it ends the wait and lets the printing system
 // go, the backup offer is the one box, and the print step left running says nothing after it.
+// What the program holds at a CUPS server (the subscription that told its jobs' ends) is given
+// back as it closes.
 #include "ShellTest.h"
 #include "app/RunState.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "support/Drivers.h"
 #include "platform/report/JobWatch.h"
+#include "platform/report/PrivateCups.h"
 #include "platform/report/Spooler.h"
 #include "platform/ui/Events.h"
 #include "platform/report/SpoolerThread.h"
@@ -17,7 +20,9 @@
 #include "platform/ui/Internal.h"
 #include "platform/ui/WaitWindow.h"
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMainWindow>
+#include <QThread>
 #include <QSemaphore>
 #include <QTimer>
 #include <QWindow>
@@ -202,6 +207,48 @@ TEST_F(ExitDuringWatch, TheMainWindowsCloseWhileAPrintWaitsEndsAsExitDoes)
     EXPECT_TRUE(server.closing.loadAcquire()) << "the printing system was not let go";
     EXPECT_FALSE(ui::ShownWaitWindow() && ui::ShownWaitWindow()->isVisible());
     dialogs.VerifyAndClear(); // the backup offer, and no box after it
+}
+
+// Two forms printed to a CUPS server of the test's own that keeps no job history, seen printed by
+// the watch (their ends told by the program's subscription), then File > Exit a moment later: no
+// subscription of the program's is left at the server.
+TEST_F(ExitDuringWatch, ExitLeavesNoSubscriptionOfTheProgramsAtTheServer)
+{
+    report_testing::PrivateCups cups("PreserveJobHistory No\nPreserveJobFiles No\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Office")));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    frmMain* m = frmMainForm();
+    m->Show();
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+
+    std::vector<report::WatchedJob> sent;
+    for (const QString& title : {QStringLiteral("Form 1095-C, Ann Lee"), QStringLiteral("Form 1095-C, Bo Lee")}) {
+        const report::SpoolRequest r{QStringLiteral("Office"), title, QByteArray("%PDF-1.4\n%%EOF\n"), 1};
+        const auto a = report::WaitForSpooler([r] { return report::spooler().Submit(r); });
+        ASSERT_TRUE(a && a->jobId > 0);
+        sent.push_back({a->jobId, r.queue, r.title});
+    }
+    std::optional<std::vector<report::JobResult>> ends;
+    report::FollowJobs(sent, [&](const std::vector<report::JobResult>& r) { ends = r; });
+    const QDeadlineTimer deadline(30000);
+    while (!ends && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(ends.has_value());
+    for (const report::JobResult& r : *ends)
+        EXPECT_EQ(r.end, report::JobEnd::Printed);
+    ASSERT_EQ(cups.Subscriptions().size(), 1);
+
+    dialogs.ExpectMsgBox(testing_support::Containing("Would you like to back up your data now?"), ui::vbNo);
+    testing_support::ChooseMenu(m->mnuExit);
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmMain>());
+    EXPECT_TRUE(cups.Subscriptions().isEmpty()) << "a subscription of the program's is left at the server";
 }
 
 } // namespace

@@ -500,7 +500,14 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         return CancelJob(queue.toUtf8(), job);
     }
-    void Abandon() override { cutoff_.Close(); }
+    void Abandon() override
+    {
+        // What the close still lets go (the cancel of a job left half sent, of the subscriptions
+        // held) has a short wait from here, all of it together.
+        long long none = 0;
+        closeBy_.compare_exchange_strong(none, NowMs() + kLastLimitMs);
+        cutoff_.Close();
+    }
 
     QueueList List() override
     {
@@ -614,10 +621,8 @@ public:
                 e.said = qMax(0, ippGetInteger(a, 0));
             if (ipp_attribute_t* a = ippFindAttribute(response.get(), "notify-lease-duration-supported", IPP_TAG_RANGE)) {
                 int upper = 0;
-                const int lower = ippGetRange(a, 0, &upper);
-                // A lease without end is granted where the range allows 0 up to the largest
-                // number; else the server grants its longest.
-                e.leaseGranted = lower == 0 && upper == std::numeric_limits<int>::max() ? 0 : qMax(1, upper);
+                ippGetRange(a, 0, &upper);
+                e.leaseMost = qMax(1, upper);
             }
         }
         return s;
@@ -786,7 +791,7 @@ public:
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             QueueEvents& e = EventsOf(queue);
             e.looked.start();
-            if (e.subscription > 0 && !e.refused && !e.unanswered.isValid()) {
+            if (e.subscription > 0 && !Without(e)) {
                 out.endsKept = KeptOf(e);
                 out.endsTold = e.next - 1;
             }
@@ -814,7 +819,7 @@ public:
                 return std::nullopt;
             const std::lock_guard<std::mutex> events(eventsMutex_);
             const QueueEvents& e = EventsOf(queue);
-            if (e.subscription != subscription || e.refused || e.unanswered.isValid() || e.sent.empty())
+            if (e.subscription != subscription || Without(e) || e.sent.empty())
                 return std::nullopt;
             next = e.next;
         }
@@ -838,7 +843,7 @@ public:
         return out;
     }
 
-    EndsKept KeepEnds(int readAfterMs) override
+    EndsKept KeepEnds(int readAfterMs, int readWithRenewalMs) override
     {
         EndsKept out;
         std::vector<QString> keys;
@@ -861,9 +866,15 @@ public:
                 else if (!e.idle.isValid())
                     e.idle.start();
                 subscription = e.subscription;
+                if (!followed && subscription > 0 && !e.ours && e.idle.elapsed() >= kIdleCancelMs) {
+                    // One taken up from the records and never seen to be the program's own: let
+                    // go of, not cancelled (its lease ends it where it is the program's).
+                    e.subscription = 0;
+                    continue;
+                }
                 cancel = !followed && subscription > 0 && e.idle.elapsed() >= kIdleCancelMs;
                 read = readAfterMs >= 0 && (!e.looked.isValid() || e.looked.elapsed() >= readAfterMs);
-                if (e.refused || (e.unanswered.isValid() && e.unanswered.elapsed() < kUnansweredRetryMs))
+                if (Without(e))
                     continue;
             }
             if (cancel) {
@@ -876,9 +887,18 @@ public:
             {
                 // The lease renewed where due, the subscription made anew where it lapsed.
                 const std::lock_guard<std::mutex> lock(mutex_);
-                if (!FollowEndsLocked(queue, false)) {
+                bool renewed = false;
+                if (!FollowEndsLocked(queue, false, nullptr, &renewed)) {
                     out.silent = true;
                     continue;
+                }
+                // The keeping talks to the server for the lease anyway: the events are read with
+                // the renewal where the last read is a while ago, so that an end (a held job
+                // released) is told soon, not at the slow pace of reads alone.
+                if (renewed && readWithRenewalMs >= 0) {
+                    const std::lock_guard<std::mutex> events(eventsMutex_);
+                    const QueueEvents& e = events_[key];
+                    read = read || !e.looked.isValid() || e.looked.elapsed() >= readWithRenewalMs;
                 }
             }
             if (!read)
@@ -899,7 +919,7 @@ public:
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         out.nextMs = -1;
         for (const auto& [key, e] : events_) {
-            if (e.refused || e.subscription <= 0)
+            if (Without(e) || e.subscription <= 0)
                 continue;
             qint64 due = -1;
             if (!e.sent.empty()) {
@@ -940,9 +960,16 @@ private:
     // sent here that no look saw end: the job ended before that look, and so did its event, which
     // the server keeps among its last events of the subscription (CUPS: 100) while the run looks
     // every few jobs. A held or stopped job has not ended: it stays followed until it completes or
-    // is cancelled. A server without subscriptions, or that refuses one (or leaves the request
-    // unanswered while it answers the jobs), leaves its queue to the jobs list alone; an end no
-    // event told stays unknown.
+    // is cancelled. A server without subscriptions, or that refuses one (too many held already, by
+    // anyone), or leaves the request unanswered while it answers the jobs, leaves its queue to the
+    // jobs list alone for a while, then is asked again; an end no event told stays unknown.
+    //
+    // A subscription takes a place at the server that every user of it shares (CUPS: 100 in all,
+    // MaxSubscriptions): the program's is cancelled once it follows nothing and as the program
+    // closes, and it is asked for with a lease, renewed while it follows jobs, so that one left by a
+    // program that was killed lapses by itself. It carries the program's mark (notify-user-data),
+    // so that one named by the records of an earlier start is renewed, read on and cancelled only
+    // where it is the program's own, never another program's that took its number.
     //
     // An event tells a job by its number, which the server gives anew after it lost its jobs
     // (numbering from 1 again), to anyone's job: an end counts only for the job of that number
@@ -951,13 +978,15 @@ private:
     struct QueueEvents {
         QString name;                         // the queue's name as the program sends it
         int subscription = 0;                 // the subscription to the queue's job ends; 0: none
-        bool refused = false;                 // the server takes none for the queue
-        QElapsedTimer unanswered;             // since a subscription went unanswered while the
-                                              // server answered the job that followed it
+        bool ours = false;                    // it is the program's own: made by this start, or
+                                              // taken up and seen to carry the program's mark
+        QElapsedTimer without;                // since the server refused a subscription for the
+                                              // queue, or left the request unanswered while it
+                                              // answered the job that followed it
         qint64 next = 1;                      // the sequence number of the next event to read
         int lease = -1;                       // the lease the server granted, in seconds; 0: none
                                               // lapses; -1: not known (one an earlier start made)
-        QElapsedTimer leased;                 // since its lease was set
+        QElapsedTimer leased;                 // since the request that set its lease went
         QElapsedTimer idle;                   // since no job sent there is followed
         QElapsedTimer looked;                 // since a job went there, or its jobs or events were
                                               // read
@@ -967,8 +996,8 @@ private:
                                               // seen where it dropped some; 0: not seen yet
         int held = 0;                         // the most events it was seen to hold at once
         int said = 0;                         // the events it says it keeps; 0: not said
-        int leaseGranted = -1;                // the lease it says it grants for one without end;
-                                              // -1: not said
+        int leaseMost = -1;                   // the longest lease it says it grants
+                                              // (notify-lease-duration-supported); -1: not said
     };
     // The fewest events a server is taken to keep of a subscription until it is seen to hold
     // more (CUPS keeps 100 unless set lower, MaxEvents). Each read asks again for the events read
@@ -980,18 +1009,24 @@ private:
     {
         return e.kept > 0 ? e.kept : e.said > 0 ? qMax(e.said, e.held) : qMax(kEventsAtLeast, e.held);
     }
-    // A subscription is asked for without an end of its lease, so that jobs released long after
-    // they went (the program closed meanwhile) are told; a server may grant less
-    // (MaxLeaseDuration), and the lease is then renewed before half of it is gone, while jobs sent
-    // there are followed (Spooler::KeepEnds, at the pace of the lease, whatever looks at the jobs).
-    // Once nothing sent there has been followed for a while, the subscription is cancelled.
-    static constexpr int kLeaseAsked = 0;
-    // A subscription taken up whose server says nothing of the lease it grants is renewed as if
-    // it granted this much.
+    // The lease asked for a subscription, in seconds: five minutes, renewed while jobs sent to the
+    // queue are followed (Spooler::KeepEnds, at the pace of the lease, whatever looks at the jobs),
+    // so that one a killed program left holds its place at the server five minutes at most. A
+    // server may grant less (MaxLeaseDuration); the lease granted is the one renewed by. Once
+    // nothing sent there has been followed for a while, the subscription is cancelled.
+    static constexpr int kLeaseAsked = 300;
+    // A subscription whose server says nothing of the lease it granted is renewed as if it
+    // granted this much.
     static constexpr int kUnsaidLeaseSeconds = 60;
     static constexpr qint64 kIdleCancelMs = 10000;
-    // A queue whose subscription went unanswered is asked for one again after this long.
-    static constexpr qint64 kUnansweredRetryMs = 10 * 60 * 1000;
+    // A queue whose subscription the server refused or left unanswered is asked for one again
+    // after this long.
+    static constexpr qint64 kWithoutRetryMs = 10 * 60 * 1000;
+    // The program's mark on its subscriptions (notify-user-data, 63 bytes at most).
+    static constexpr char kMark[] = "filarion: ends of the forms printed";
+    // True while the queue is followed by its jobs list alone (the server refused a subscription,
+    // or left the request unanswered).
+    static bool Without(const QueueEvents& e) { return e.without.isValid() && e.without.elapsed() < kWithoutRetryMs; }
     // Jobs remembered a queue at most (the oldest numbers go first).
     static constexpr size_t kMostRemembered = 5000;
 
@@ -1026,8 +1061,9 @@ private:
             return;
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
-        if (e.subscription == 0 && !e.refused) {
+        if (e.subscription == 0 && !Without(e)) {
             e.subscription = ends.subscription;
+            e.ours = false;
             e.next = ends.next;
             e.lease = -1;
             e.leased.invalidate();
@@ -1047,72 +1083,115 @@ private:
         return a && ippGetInteger(a, 0) >= 0 ? ippGetInteger(a, 0) : -1;
     }
 
-    // When a lease granted is renewed: before half of it is gone, a second before where it
-    // allows (the server counts its leases in whole seconds from the second it granted one), and
-    // not before a third of it.
+    // The lease the server grants the one asked, as the queue's attributes say its longest; -1
+    // where they did not say.
+    static int LeaseGranted(const QueueEvents& e) { return e.leaseMost > 0 ? qMin(kLeaseAsked, e.leaseMost) : -1; }
+
+    // When a lease granted is renewed: a while before it ends, no sooner. The server counts a lease
+    // in whole seconds from the second it granted it, so it may end up to a second early; the
+    // renewal then comes a quarter of the lease before (a second at least, a minute at most, half
+    // of a very short lease). The clock runs from when the request that set the lease went.
     static qint64 RenewalAfterMs(const QueueEvents& e)
     {
-        const qint64 half = e.lease * 500LL;
-        return qMax(half - 1000, e.lease * 1000LL / 3);
+        const qint64 lasting = qMax<qint64>(0, e.lease * 1000LL - 1000);
+        const qint64 before = qMin(qBound(qint64{1000}, e.lease * 250LL, qint64{60000}), lasting / 2);
+        return qMax<qint64>(kLeastRenewalMs, lasting - before);
     }
+    static constexpr qint64 kLeastRenewalMs = 500;
     // True when the subscription's lease is to be renewed now (one not known is renewed at once).
     static bool RenewalDue(const QueueEvents& e)
     {
         return e.lease != 0 && (e.lease < 0 || !e.leased.isValid() || e.leased.elapsed() >= RenewalAfterMs(e));
     }
 
+    // A Renew-Subscription, Get-Subscription-Attributes or Cancel-Subscription of the queue's
+    // subscription.
+    static ipp_t* SubscriptionRequest(ipp_op_t operation, const QByteArray& uri, int subscription)
+    {
+        ipp_t* request = ippNewRequest(operation);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
+        return request;
+    }
+
     // The server is to tell the queue's job ends (a subscription made, or its lease renewed when
     // due). Before a job goes (`forJob`), and at a look while jobs sent to the queue are followed:
     // a subscription that lapsed meanwhile is made anew, so that the ends still to come are told.
-    // False when the server did not answer (Why says why). Called with the lock held.
-    bool FollowEndsLocked(const QString& queue, bool forJob, const std::atomic<bool>* stop = nullptr)
+    // *renewed, where given, says whether a renewal went and was answered. False when the server
+    // did not answer (Why says why). Called with the lock held.
+    bool FollowEndsLocked(const QString& queue, bool forJob, const std::atomic<bool>* stop = nullptr, bool* renewed = nullptr)
     {
+        if (renewed)
+            *renewed = false;
         int subscription = 0;
+        bool ours = false;
         {
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             const QueueEvents& e = EventsOf(queue);
-            if (e.refused || (e.unanswered.isValid() && e.unanswered.elapsed() < kUnansweredRetryMs))
+            if (Without(e))
                 return true;
             if (!forJob && e.sent.empty())
                 return true;   // nothing of the program's to follow there
-            if (e.subscription > 0 && !RenewalDue(e))
+            if (e.subscription > 0 && e.ours && !RenewalDue(e))
                 return true;
             subscription = e.subscription;
+            ours = e.ours;
         }
         const QByteArray uri = QueueUri(queue);
+        if (subscription > 0 && !ours) {
+            // One the records of an earlier start named: kept only where it is the program's own.
+            const Owned owned = OwnedLease(uri, subscription, stop);
+            if (owned.silent)
+                return false;
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            QueueEvents& e = EventsOf(queue);
+            if (e.subscription != subscription)
+                return true;
+            if (owned.ours) {
+                e.ours = true;
+                e.lease = owned.lease;
+            } else {
+                // Gone, or another's under that number: the ends it held are not the program's to
+                // read, and a new one follows the jobs from here.
+                e.subscription = 0;
+                subscription = 0;
+            }
+        }
         if (subscription > 0) {
-            ipp_t* request = ippNewRequest(IPP_OP_RENEW_SUBSCRIPTION);
-            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-            ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
+            ipp_t* request = SubscriptionRequest(IPP_OP_RENEW_SUBSCRIPTION, uri, subscription);
             ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseAsked);
-            const Answer renewed = AskLocked(request, stop);
-            if (Silent(renewed))
+            QElapsedTimer went;
+            went.start();
+            const Answer answer = AskLocked(request, stop);
+            if (Silent(answer))
                 return false;
             // The lease granted, as the answer or the queue's attributes say, or else as the
             // subscription's own attributes tell it.
-            int granted = renewed.found ? GrantedLease(renewed.response.get()) : -1;
-            if (renewed.found && granted < 0) {
+            int granted = answer.found ? GrantedLease(answer.response.get()) : -1;
+            if (answer.found && granted < 0) {
                 {
                     const std::lock_guard<std::mutex> lock(eventsMutex_);
-                    const QueueEvents& e = EventsOf(queue);
-                    granted = e.leaseGranted >= 0 ? e.leaseGranted : e.lease;
+                    granted = LeaseGranted(EventsOf(queue));
                 }
                 if (granted < 0)
-                    granted = LeaseOf(uri, subscription, stop);
+                    granted = OwnedLease(uri, subscription, stop).lease;
             }
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             QueueEvents& e = EventsOf(queue);
             if (e.subscription != subscription)
                 return true;
-            if (renewed.found) {
+            if (answer.found) {
                 e.lease = granted >= 0 ? granted : kUnsaidLeaseSeconds;
-                e.leased.start();
+                e.leased = went;
+                if (renewed)
+                    *renewed = true;
                 return true;
             }
             // The subscription lapsed (or the server started anew): the ends it held are lost,
             // and a new one follows the jobs from here.
             e.subscription = 0;
+            e.ours = false;
         }
         ipp_t* request = ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
@@ -1120,79 +1199,125 @@ private:
         ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
         ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "job-completed");
         ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseAsked);
+        ippAddOctetString(request, IPP_TAG_SUBSCRIPTION, "notify-user-data", kMark, static_cast<int>(sizeof kMark - 1));
+        QElapsedTimer went;
+        went.start();
         const Answer made = AskLocked(request, stop);
         if (Silent(made))
             return false;
         ipp_attribute_t* id = made.found ? ippFindAttribute(made.response.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
         const int madeId = id ? ippGetInteger(id, 0) : 0;
         // The lease granted: CUPS leaves it out of its answer, and grants less than asked where
-        // it caps leases; it is asked for then.
+        // it caps leases (the queue's attributes say its longest); it is asked for where not said.
         int lease = madeId > 0 ? GrantedLease(made.response.get()) : -1;
         if (madeId > 0 && lease < 0) {
             {
                 const std::lock_guard<std::mutex> lock(eventsMutex_);
-                lease = EventsOf(queue).leaseGranted;
+                lease = LeaseGranted(EventsOf(queue));
             }
             if (lease < 0)
-                lease = LeaseOf(uri, madeId, stop);
+                lease = OwnedLease(uri, madeId, stop).lease;
         }
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
         if (madeId > 0) {
             e.subscription = madeId;
+            e.ours = true;
             e.next = 1;
             e.held = 0;
-            e.lease = lease;
-            e.leased.start();
+            e.lease = lease >= 0 ? lease : kUnsaidLeaseSeconds;
+            e.leased = went;
+            e.without.invalidate();
         } else {
-            e.refused = true;
+            // Refused (too many subscriptions at the server, or none taken there): the queue is
+            // followed by its jobs list, and asked again after a while.
+            e.without.start();
         }
         return true;
     }
 
-    // The lease the server granted the subscription, or -1 where it did not say. Called with the
-    // lock held.
-    int LeaseOf(const QByteArray& uri, int subscription, const std::atomic<bool>* stop)
+    // What the server holds under a subscription's number: whether it is the program's own (its
+    // mark, this user's, for that queue), and its lease (-1 where not said).
+    struct Owned {
+        bool silent = false;
+        bool ours = false;
+        int lease = -1;
+    };
+    // Called with the lock held.
+    Owned OwnedLease(const QByteArray& uri, int subscription, const std::atomic<bool>* stop)
     {
-        ipp_t* request = ippNewRequest(IPP_OP_GET_SUBSCRIPTION_ATTRIBUTES);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "notify-lease-duration");
+        ipp_t* request = SubscriptionRequest(IPP_OP_GET_SUBSCRIPTION_ATTRIBUTES, uri, subscription);
+        static const char* const wanted[] = {"notify-lease-duration", "notify-user-data", "notify-subscriber-user-name",
+                                             "notify-printer-uri"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
         const Answer answer = AskLocked(request, stop);
-        return answer.found ? GrantedLease(answer.response.get()) : -1;
+        Owned owned;
+        owned.silent = Silent(answer);
+        if (!answer.found)
+            return owned;
+        ipp_t* response = answer.response.get();
+        owned.lease = GrantedLease(response);
+        int length = 0;
+        ipp_attribute_t* data = ippFindAttribute(response, "notify-user-data", IPP_TAG_STRING);
+        const void* mark = data ? ippGetOctetString(data, 0, &length) : nullptr;
+        ipp_attribute_t* user = ippFindAttribute(response, "notify-subscriber-user-name", IPP_TAG_NAME);
+        ipp_attribute_t* printer = ippFindAttribute(response, "notify-printer-uri", IPP_TAG_URI);
+        owned.ours = mark && QByteArray(static_cast<const char*>(mark), length) == QByteArray(kMark)
+                     && user && QByteArray(ippGetString(user, 0, nullptr)) == QByteArray(cupsUser())
+                     && (!printer || QueueOfUri(ippGetString(printer, 0, nullptr)).compare(QueueOfUri(uri.constData()), Qt::CaseInsensitive) == 0);
+        return owned;
     }
 
-    // Nothing sent to the queue is followed any more: its subscription is cancelled (a lease
-    // without end would keep it at the server for good). Gone or cancelled, the queue has none
-    // from here; one that did not answer is asked again later.
-    void CancelSubscription(const QString& queue, int subscription)
+    // Nothing sent to the queue is followed any more, or the program closes (`last`): its
+    // subscription is cancelled, which frees its place at the server. Gone or cancelled, the queue
+    // has none from here; one that did not answer is asked again later. False where the server
+    // did not answer.
+    bool CancelSubscription(const QString& queue, int subscription, bool last = false)
     {
-        ipp_t* request = ippNewRequest(IPP_OP_CANCEL_SUBSCRIPTION);
-        const QByteArray uri = QueueUri(queue);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
-        const Answer answer = Ask(request);
+        bool silent = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            silent = Silent(AskLocked(SubscriptionRequest(IPP_OP_CANCEL_SUBSCRIPTION, QueueUri(queue), subscription), nullptr, last));
+        }
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
-        if (!answer.answered) {
+        if (silent) {
             e.idle.start();
-            return;
+            return false;
         }
-        if (e.subscription == subscription && e.sent.empty()) {
+        if (e.subscription == subscription && (e.sent.empty() || last)) {
             e.subscription = 0;
+            e.ours = false;
             e.next = 1;
             e.held = 0;
         }
+        return true;
     }
 
+public:
+    // The program closes: the subscriptions it holds are cancelled, within what is left of the
+    // close's short wait; a server that does not answer one is not asked the others.
+    void LetGo() override
+    {
+        std::vector<std::pair<QString, int>> held;
+        {
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            for (const auto& [key, e] : events_)
+                if (e.subscription > 0 && e.ours)
+                    held.emplace_back(e.name, e.subscription);
+        }
+        for (const auto& [queue, subscription] : held)
+            if (!CancelSubscription(queue, subscription, true))
+                break;
+    }
+
+private:
     // The subscription for the queue went unanswered, and the server then answered the job: the
     // queue is followed by its jobs list for a while.
     void SubscriptionUnanswered(const QString& queue)
     {
         const std::lock_guard<std::mutex> lock(eventsMutex_);
-        EventsOf(queue).unanswered.start();
+        EventsOf(queue).without.start();
     }
 
     // The last request had no answer at all (as against one the server refused).
@@ -1501,11 +1626,12 @@ private:
         return AskLocked(request);
     }
 
-    // Ask, with the lock held; `stop`, where given, the user's stop of the print it is made for.
-    Answer AskLocked(ipp_t* request, const std::atomic<bool>* stop = nullptr)
+    // Ask, with the lock held; `stop`, where given, the user's stop of the print it is made for;
+    // `last`, one the program's close lets go (Begin).
+    Answer AskLocked(ipp_t* request, const std::atomic<bool>* stop = nullptr, bool last = false)
     {
         Answer answer;
-        http_t* http = Begin(kQuick, 0, stop);
+        http_t* http = Begin(kQuick, 0, stop, last);
         if (!http) {
             End(kQuick);
             ippDelete(request);
@@ -1646,15 +1772,22 @@ private:
     // forever: twelve limits, and a second for every 2 KB the request sends (a line far slower
     // than any a print goes on).
     //
-    // `last`: the program is closing, and this is the cancel of a job it left half sent, the one
-    // request the close still lets go, within a shorter limit (the close waits for it).
+    // `last`: the program is closing, and this is one of the requests the close still lets go (the
+    // cancel of a job it left half sent, of a subscription it holds), within what is left of the
+    // close's short wait (the close waits for them).
     http_t* Begin(Kind kind, qsizetype sending = 0, const std::atomic<bool>* stop = nullptr, bool last = false)
     {
         timedOut_ = false;
         overBound_ = false;
         stopped_ = false;
         last_ = last;
-        const int limit = last ? qMin(RequestLimitMs(), kLastLimitMs) : RequestLimitMs();
+        int limit = RequestLimitMs();
+        if (last) {
+            const long long left = closeBy_ > 0 ? closeBy_ - NowMs() : kLastLimitMs;
+            if (left <= 0)
+                return nullptr;
+            limit = static_cast<int>(qMin<long long>(limit, left));
+        }
         boundMs_ = last ? limit : 12LL * limit + static_cast<long long>(sending) * 1000 / 2048;
         // A request made for a wait the user can give up ends when it is given up.
         if (!stop && !last)
@@ -1803,8 +1936,13 @@ private:
     bool timedOut_ = false;
     bool overBound_ = false;     // the request was cut by its total bound, not by a silence
     bool stopped_ = false;       // the request was cut because the user stopped it
-    bool last_ = false;          // the request is the last one the program's close lets go
+    bool last_ = false;          // the request is one the program's close still lets go
     static constexpr int kLastLimitMs = 2000;
+    std::atomic<long long> closeBy_{0};   // when the close's wait for what it lets go ends (NowMs)
+    static long long NowMs()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
     long long boundMs_ = 0;
     Cutoff cutoff_;   // destroyed first: its clock stops before the connections close
     static constexpr int kIdleMs = 10000;

@@ -273,10 +273,12 @@ public:
         });
     }
 
-    // Drops every set without its `done`.
+    // Drops every set without its `done`. A look in flight no longer counts (its answer may never
+    // come: the printing system's thread drops what was asked before the program closed).
     void Abandon()
     {
         ++generation_;
+        asking_ = false;
         sets_.clear();
         seen_.clear();
         if (timer_)
@@ -472,14 +474,26 @@ public:
             timer_->start(kSoonMs);
     }
     void SetTold(std::function<bool()> told) { told_ = std::move(told); }
+    // The program is closing: no more keeping (a job sent later starts it again); a keeping in
+    // flight comes to nothing.
+    void Stop()
+    {
+        ++generation_;
+        asking_ = false;
+        if (timer_)
+            timer_->stop();
+    }
 
 private:
     // The first keeping comes a moment after jobs went (a run's next job renews by itself); the
-    // events are read every few seconds just after an end, up to once a minute while none comes.
+    // events are read every few seconds just after an end, up to once a minute while none comes,
+    // and with a renewal of the lease where the last read is a few seconds old (a short lease
+    // has the keeping talk to the server often anyway).
     static constexpr int kSoonMs = 200;
     static constexpr int kLeastMs = 100;
     static constexpr int kReadFirstMs = 2000;
     static constexpr int kReadMostMs = 60000;
+    static constexpr int kReadWithRenewalMs = 5000;
 
     void EnsureTimer()
     {
@@ -494,9 +508,15 @@ private:
         // A run that sends reads its queues as it goes, and a watch at the pace their jobs end:
         // the keeping reads the events of those nothing has looked at for a while, once neither
         // is on.
-        const int readAfter = FollowedJobSets() > 0 || LooksWhileSending::Open() > 0 ? -1 : Scaled(readEvery_);
+        const bool others = FollowedJobSets() > 0 || LooksWhileSending::Open() > 0;
+        const int readAfter = others ? -1 : Scaled(readEvery_);
+        const int readWithRenewal = others ? -1 : Scaled(kReadWithRenewalMs);
         asking_ = true;
-        AskSpooler([readAfter] { return spooler().KeepEnds(readAfter); }, [this](const EndsKept& kept) {
+        const quint64 generation = generation_;
+        AskSpooler([readAfter, readWithRenewal] { return spooler().KeepEnds(readAfter, readWithRenewal); },
+                   [this, generation](const EndsKept& kept) {
+            if (generation != generation_)
+                return;
             asking_ = false;
             if (kept.endsTold)
                 readEvery_ = kReadFirstMs;
@@ -528,6 +548,7 @@ private:
 
     QTimer* timer_ = nullptr;
     bool asking_ = false;
+    quint64 generation_ = 0;
     bool unsettled_ = false;             // ends told that could not be settled yet
     int readEvery_ = kReadFirstMs;
     std::function<bool()> told_;
@@ -608,7 +629,11 @@ int FollowedJobSets() { return watch().Count(); }
 
 void EndJobWatch() { watch().EndAll(); }
 
-void AbandonJobWatch() { watch().Abandon(); }
+void AbandonJobWatch()
+{
+    watch().Abandon();
+    keeper().Stop();
+}
 
 // What a look found of the queues asked: the ends each kept, and the user's jobs still to print
 // in them all.

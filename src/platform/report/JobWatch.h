@@ -145,15 +145,16 @@ bool HalfSent(const JobState& state);
 // Cancels such a job of the program's own, off the screen's thread; true when the printing system
 // cancelled it.
 bool CancelHalfSent(const JobState& state);
-// Ends every watch now without a word: their `done` does not run (the program is closing; the
-// jobs' records are followed at the next start).
+// Ends every watch and the keeping of the subscriptions now without a word: their `done` does not
+// run (the program is closing; the jobs' records are followed at the next start).
 void AbandonJobWatch();
 // The ends of the jobs the program sent are followed for the program's life, not a screen's:
 // while any of them has not ended, the printing system's subscription that tells their ends is
-// kept (its lease renewed at the pace the server granted it, whatever looks at the jobs), and its
-// events are read now and then while no watch reads them (more often just after an end, less
-// often while nothing ends), from the event loop, the requests off the screen's thread. Asks
-// nothing until jobs are followed; called where jobs went or were taken up.
+// kept (its lease renewed as the lease the server granted it needs, whatever looks at the jobs),
+// and its events are read now and then while no watch reads them (more often just after an end,
+// less often while nothing ends, and with a renewal where the last read is a few seconds old),
+// from the event loop, the requests off the screen's thread. Asks nothing until jobs are
+// followed; called where jobs went or were taken up.
 void KeepFollowingEnds();
 // Runs on the screen's thread when ends of jobs sent were told (Spooler::ToldEnd has them), so
 // that the forms they carry are settled whichever screen is open; false when it cannot settle

@@ -175,13 +175,15 @@ public:
         (void)ends;
     }
     // Keeps the subscriptions that tell the ends of the jobs followed, whatever follows them: a
-    // lease renewed before half of it is gone, a subscription made anew where it lapsed, and one
-    // that has followed nothing for a while cancelled; the events of a queue with jobs followed
-    // are read where nothing went there or looked at it for `readAfterMs` (-1: not read). Runs on
-    // the printing system's thread.
-    virtual EndsKept KeepEnds(int readAfterMs)
+    // lease renewed a while before it ends (no more often than it needs), a subscription made anew
+    // where it lapsed, and one that has followed nothing for a while cancelled; the events of a
+    // queue with jobs followed are read where nothing went there or looked at it for
+    // `readAfterMs`, or for `readWithRenewalMs` where its lease was renewed just now (-1: not
+    // read). Runs on the printing system's thread.
+    virtual EndsKept KeepEnds(int readAfterMs, int readWithRenewalMs)
     {
         (void)readAfterMs;
+        (void)readWithRenewalMs;
         return {};
     }
     // The end of the job as the printing system told it (its events, or a look that found it
@@ -196,6 +198,10 @@ public:
     // The program is closing: a request in flight ends now (its connection shut), and later ones
     // fail at once ("the program is closing") instead of going to the printing system.
     virtual void Abandon() {}
+    // After Abandon, on the printing system's thread: what the program holds at the printing
+    // system (the subscriptions that tell its jobs' ends) is given back, within a short wait that
+    // a silent server does not lengthen; nothing else is asked.
+    virtual void LetGo() {}
 };
 
 // The words for a server that did not answer within the limit: "did not answer in 5 s".

@@ -46,15 +46,22 @@ public:
         QMetaObject::invokeMethod(worker_, std::move(work), Qt::QueuedConnection);
     }
 
-    // Asks the thread to stop after the work in hand; waits at most `waitMs` (in a wait window
-    // where `window` says so). True when it ended; one that did not is left running, not destroyed
-    // under its work.
+    // Asks the thread to give back what the program holds at the printing system (Spooler::LetGo)
+    // and then to stop; waits at most `waitMs` (in a wait window where `window` says so). True when
+    // it ended; one that did not is left running, not destroyed under its work.
     static bool End(int waitMs, bool window)
     {
         if (!thread_)
             return true;
         QThread* thread = thread_;
-        thread->quit();
+        // Behind the work queued before the close (which no longer asks anything).
+        QMetaObject::invokeMethod(
+            worker_,
+            [thread] {
+                spooler().LetGo();
+                thread->quit();
+            },
+            Qt::QueuedConnection);
         bool ended = thread->wait(window ? 50 : waitMs);
         if (!ended && window && QCoreApplication::instance()) {
             auto wait = std::make_shared<ui::WaitWindow>(QStringLiteral("Closing: waiting for the printing system to let go\u2026"), 300);

@@ -33,9 +33,11 @@ void DrainSpoolerThread();
 
 // The program is closing: the request in flight is abandoned (its connection shut, Spooler::
 // Abandon), the requests queued behind it do not go, a wait on the printing system ends as given
-// up, and the printing system's thread is given at most `waitMs` to end; a wait that lasts says so
-// in a small window. Jobs the printing system took keep their records, followed at the next
-// start. True when the thread ended in time (a thread that did not is left to end by itself).
+// up, what the program holds there (the subscriptions that tell its jobs' ends) is given back
+// within a short wait a silent server does not lengthen (Spooler::LetGo), and the printing
+// system's thread is given at most `waitMs` to end; a wait that lasts says so in a small window.
+// Jobs the printing system took keep their records, followed at the next start. True when the
+// thread ended in time (a thread that did not is left to end by itself).
 bool ClosePrintingSystem(int waitMs = 3000);
 
 // Runs `work` on the printing system's thread while the screen's event loop keeps running (input

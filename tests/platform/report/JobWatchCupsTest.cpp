@@ -2,7 +2,8 @@
 // more jobs than it answers for at once (every job of the queue is read, page after page), one
 // that keeps no job history (the ends come from its events), one that holds jobs until they are
 // released, one that caps the lease of a subscription, one that restarted with its jobs lost, and
-// one reached through a way that never answers a subscription.
+// one reached through a way that never answers a subscription. What the program holds there (its
+// subscriptions) is given back as it closes, and lapses where the program was killed.
 #include "PrivateCups.h"
 #include "platform/report/JobWatch.h"
 #include "platform/report/SpoolerThread.h"
@@ -10,9 +11,13 @@
 #include "support/FaultyFiles.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSet>
 #include <QThread>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <optional>
 
 using namespace report;
@@ -471,6 +476,243 @@ TEST(JobWatchCups, NoEndIsLostOnAServerKeepingTenEvents)
         apply(*ends);
         EXPECT_EQ(printed, 30);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The subscriptions the server holds for the program's user (the test's other programs subscribe
+// as another user).
+QList<report_testing::PrivateCups::Subscription> Ours(const report_testing::PrivateCups& cups)
+{
+    QList<report_testing::PrivateCups::Subscription> out;
+    for (const auto& s : cups.Subscriptions())
+        if (s.user == QString::fromUtf8(cupsUser()))
+            out << s;
+    return out;
+}
+
+// The program closes as its main window does: the watch and the keeping end without a word, then
+// the printing system is let go.
+bool CloseTheProgram()
+{
+    AbandonJobWatch();
+    return ClosePrintingSystem(3000);
+}
+
+// Two forms printed and seen printed on a server that keeps no job history (their ends come from
+// the program's subscription, which has a lease: one left behind lapses by itself), then the
+// program closes at once, 3, 10 and 30 s after the last end (in the time the kit's pauses run at,
+// a tenth here): no subscription of the program's is left at the server, whatever the keeping of
+// the subscriptions was doing.
+TEST(JobWatchCups, NoSubscriptionOfTheProgramsIsLeftOnceItCloses)
+{
+    report_testing::PrivateCups cups(kNoHistory);
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Office")));
+    ui::SetPauseScale(0.1);
+    for (const int seconds : {0, 3, 10, 30}) {
+        SCOPED_TRACE(QStringLiteral("closed %1 s after the last end").arg(seconds).toStdString());
+        {
+            const report_testing::ServerInUse server(cups.Server(), true);
+            std::vector<WatchedJob> sent;
+            for (int i = 0; i < 2; ++i)
+                sent.push_back(Send(QStringLiteral("Office"), QStringLiteral("Form 1095-C, Emp%1-%2").arg(seconds).arg(i)));
+            const auto ends = Follow(sent, 30000);
+            ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+            for (const JobResult& r : *ends)
+                EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+            const auto held = Ours(cups);
+            ASSERT_EQ(held.size(), 1) << "the ends were not followed by a subscription";
+            EXPECT_GT(held.first().lease, 0) << "a subscription without end of its lease";
+            RunUntil(static_cast<int>(seconds * 1000 * ui::PauseScale()));
+            EXPECT_TRUE(CloseTheProgram());
+        }
+        EXPECT_TRUE(Ours(cups).isEmpty()) << "a subscription of the program's is left at the server";
+    }
+    ui::SetPauseScale(1);
+}
+
+// The program is killed while it follows a held job (the server caps a lease at 2 s): while it
+// runs, its subscription is renewed beyond the lease; once it is killed, the subscription lapses
+// by itself. The killed program is this test run again in a process of its own.
+TEST(JobWatchCups, ASubscriptionLeftByAKilledProgramLapsesWithItsLease)
+{
+    const QString server = qEnvironmentVariable("FILARION_TEST_PRINT_THEN_WAIT");
+    if (!server.isEmpty()) {
+        // The program to be killed: one form printed, one held; it says so and follows on.
+        const report_testing::ServerInUse inUse(server, true);
+        testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "300");
+        const auto ends = Follow({Send(QStringLiteral("Office"), QStringLiteral("Form 1095-C, Emp1")),
+                                  Send(QStringLiteral("Holding"), QStringLiteral("Form 1095-C, Emp2"))},
+                                 30000);
+        if (ends && ends->at(0).end == JobEnd::Printed && ends->at(1).end == JobEnd::StillQueued)
+            std::printf("\nprinted and held\n");
+        std::fflush(stdout);
+        RunUntil(120000);
+        return;
+    }
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "MaxLeaseDuration 2\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Office")));
+    ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FILARION_TEST_PRINT_THEN_WAIT"), cups.Server());
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=JobWatchCups.ASubscriptionLeftByAKilledProgramLapsesWithItsLease")});
+    QByteArray said;
+    const QDeadlineTimer deadline(60000);
+    while (!said.contains("printed and held") && program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        program.waitForReadyRead(100);
+        said += program.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("printed and held")) << said.toStdString() << program.readAllStandardError().toStdString();
+    // Longer than the lease: the running program keeps its subscriptions (the held job's queue's).
+    QThread::msleep(3000);
+    bool held = false;
+    for (const auto& s : Ours(cups)) {
+        held = held || s.queue == QStringLiteral("Holding");
+        EXPECT_GT(s.lease, 0);
+        EXPECT_LE(s.lease, 2) << "the lease the server granted";
+    }
+    EXPECT_TRUE(held) << "the held job's subscription was not kept";
+    program.kill();
+    program.waitForFinished(10000);
+    EXPECT_TRUE(RunUntil(5000, [&] { return Ours(cups).isEmpty(); })) << "the killed program's subscription did not lapse";
+}
+
+// Three runs of the program in turn on a server that keeps no job history and holds two
+// subscriptions at most: each run's forms are all seen printed, which its own subscription tells,
+// for the runs before it left none behind. Then the server holds as many as it takes, all another
+// program's (it keeps job history): the program's subscription is refused, its jobs are followed
+// by the queue's jobs list and seen printed, and the other program's subscriptions are all still
+// there once it has closed.
+TEST(JobWatchCups, RunsOnAServerAtItsMostSubscriptionsSeeTheirFormsPrinted)
+{
+    {
+        report_testing::PrivateCups cups(QByteArray(kNoHistory) + "MaxSubscriptions 2\n");
+        if (!cups.Running())
+            GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+        ASSERT_TRUE(cups.AddQueue(QStringLiteral("Office")));
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(QStringLiteral("run %1").arg(run).toStdString());
+            const report_testing::ServerInUse server(cups.Server(), true);
+            std::vector<WatchedJob> sent;
+            for (int i = 0; i < 2; ++i)
+                sent.push_back(Send(QStringLiteral("Office"), QStringLiteral("Form 1095-C, Emp%1-%2").arg(run).arg(i)));
+            const auto ends = Follow(sent, 30000);
+            ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+            for (const JobResult& r : *ends)
+                EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+            EXPECT_TRUE(CloseTheProgram());
+        }
+        EXPECT_TRUE(Ours(cups).isEmpty());
+    }
+    report_testing::PrivateCups cups("MaxSubscriptions 3\n");
+    ASSERT_TRUE(cups.Running()) << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Office")));
+    QList<int> theirs;
+    for (int i = 0; i < 3; ++i)
+        theirs << cups.Subscribe(QStringLiteral("Office"), QStringLiteral("someone"));
+    ASSERT_FALSE(theirs.contains(0));
+    {
+        const report_testing::ServerInUse server(cups.Server(), true);
+        std::vector<WatchedJob> sent;
+        for (int i = 0; i < 3; ++i)
+            sent.push_back(Send(QStringLiteral("Office"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+        const auto ends = Follow(sent, 30000);
+        ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+        for (const JobResult& r : *ends)
+            EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+        EXPECT_TRUE(CloseTheProgram());
+    }
+    QList<int> left;
+    for (const auto& s : cups.Subscriptions())
+        left << s.id;
+    EXPECT_EQ(left, theirs);
+}
+
+// The records of an earlier start name a subscription that the server now holds for another
+// program (it lost its own records and numbered anew): the program neither renews nor cancels it,
+// and follows its jobs by a subscription of its own, which it cancels as it closes.
+TEST(JobWatchCups, AnotherProgramsSubscriptionUnderARecordedNumberIsLeftAlone)
+{
+    report_testing::PrivateCups cups(kNoHistory);
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Office")));
+    const int theirs = cups.Subscribe(QStringLiteral("Office"), QStringLiteral("someone"));
+    ASSERT_GT(theirs, 0);
+    {
+        const report_testing::ServerInUse server(cups.Server(), true);
+        // A job of the earlier start's, still held then, and the subscription its record names.
+        server->FollowAgain(QStringLiteral("Office"), 77, QStringLiteral("Form 1095-C, Emp0 [earlier]"), EndsFollowed{theirs, 1});
+        const auto ends = Follow({Send(QStringLiteral("Office"), QStringLiteral("Form 1095-C, Emp1"))}, 30000);
+        ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+        EXPECT_EQ(ends->at(0).end, JobEnd::Printed) << JobOutcome(ends->at(0).state).toStdString();
+        EXPECT_EQ(Ours(cups).size(), 1) << "the job was not followed by a subscription of the program's own";
+        EXPECT_TRUE(CloseTheProgram());
+    }
+    const auto left = cups.Subscriptions();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().id, theirs);
+    EXPECT_EQ(left.first().lease, 0) << "the other program's subscription was renewed";
+}
+
+// A server that stops answering while the program holds a subscription: the close does not wait
+// on it beyond its short wait.
+TEST(JobWatchCups, TheCloseIsNotHeldByAServerThatStoppedAnswering)
+{
+    report_testing::PrivateCups cups(kNoHistory);
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "300");
+    const auto ends = Follow({Send(QStringLiteral("Holding"), QStringLiteral("Form 1095-C, Emp1"))}, 30000);
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    ASSERT_EQ(Ours(cups).size(), 1);
+    cups.Pause();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(CloseTheProgram());
+    EXPECT_LT(clock.elapsed(), 3000);
+    cups.Resume();
+}
+
+// A held job followed by the keeping alone on a server that caps a lease at 4 s: the lease is
+// renewed as it needs, not more often (twice in the first 4.5 s: with a second of it left, and the
+// server counting whole seconds), and once the job is released its end is told.
+TEST(JobWatchCups, AShortLeaseIsRenewedNoMoreOftenThanItNeeds)
+{
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "MaxLeaseDuration 4\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "300");
+    // The events are read at the pace tests run their pauses at; the lease is the server's.
+    ui::SetPauseScale(0.1);
+    const int renewedBefore = cups.Answered("Renew-Subscription");
+    QElapsedTimer held;
+    held.start();
+    const WatchedJob job = Send(QStringLiteral("Holding"), QStringLiteral("Form 1095-C, Emp1"));
+    const auto ends = Follow({job}, 30000);
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    EXPECT_EQ(ends->at(0).end, JobEnd::StillQueued);
+    RunUntil(static_cast<int>(4500 - held.elapsed()));
+    EXPECT_LE(cups.Answered("Renew-Subscription") - renewedBefore, 2);
+    ASSERT_EQ(Ours(cups).size(), 1) << "the subscription lapsed";
+    ASSERT_TRUE(cups.ReleaseHeldJobs(QStringLiteral("Holding")));
+    EXPECT_TRUE(RunUntil(20000, [&] { return AllToldCompleted({job}); })) << "the end was not told";
+    ui::SetPauseScale(1);
+    AbandonJobWatch();
+    DrainSpoolerThread();
 }
 
 } // namespace

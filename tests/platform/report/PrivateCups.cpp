@@ -179,6 +179,7 @@ bool PrivateCups::Restart(bool loseJobs)
 void PrivateCups::Halt()
 {
     if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
+        Resume();
         cupsd_->terminate();
         if (!cupsd_->waitForFinished(10000)) {
             cupsd_->kill();
@@ -371,6 +372,96 @@ int PrivateCups::PrintAs(const QString& user, const QString& queue, const QStrin
         ADD_FAILURE() << "the job of " << user.toStdString() << " was refused: " << cupsLastErrorString();
     httpClose(http);
     return job;
+}
+
+QList<PrivateCups::Subscription> PrivateCups::Subscriptions() const
+{
+    QList<Subscription> out;
+    http_t* http = ConnectTo(Server());
+    if (!http)
+        return out;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_SUBSCRIPTIONS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-subscriptions", 0);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    for (ipp_attribute_t* a = response ? ippFirstAttribute(response) : nullptr; a;) {
+        while (a && ippGetGroupTag(a) != IPP_TAG_SUBSCRIPTION)
+            a = ippNextAttribute(response);
+        if (!a)
+            break;
+        Subscription sub;
+        for (; a && ippGetGroupTag(a) == IPP_TAG_SUBSCRIPTION; a = ippNextAttribute(response)) {
+            const char* name = ippGetName(a);
+            if (!name)
+                break;
+            if (!std::strcmp(name, "notify-subscription-id"))
+                sub.id = ippGetInteger(a, 0);
+            else if (!std::strcmp(name, "notify-subscriber-user-name"))
+                sub.user = QString::fromUtf8(ippGetString(a, 0, nullptr));
+            else if (!std::strcmp(name, "notify-lease-duration"))
+                sub.lease = ippGetInteger(a, 0);
+            else if (!std::strcmp(name, "notify-printer-uri")) {
+                const QByteArray uri(ippGetString(a, 0, nullptr));
+                sub.queue = QString::fromUtf8(QByteArray::fromPercentEncoding(uri.mid(uri.lastIndexOf('/') + 1)));
+            } else if (!std::strcmp(name, "notify-user-data")) {
+                int length = 0;
+                const void* data = ippGetOctetString(a, 0, &length);
+                sub.data = QByteArray(static_cast<const char*>(data), length);
+            }
+        }
+        if (a && !ippGetName(a))
+            a = ippNextAttribute(response);
+        if (sub.id > 0)
+            out << sub;
+    }
+    ippDelete(response);
+    httpClose(http);
+    return out;
+}
+
+int PrivateCups::Subscribe(const QString& queue, const QString& user)
+{
+    http_t* http = ConnectTo(Server());
+    if (!http)
+        return 0;
+    const QByteArray uri = PrinterUri(queue), who = user.toUtf8();
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, who.constData());
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "job-completed");
+    ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", 0);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    ipp_attribute_t* id = response ? ippFindAttribute(response, "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
+    const int made = id ? ippGetInteger(id, 0) : 0;
+    ippDelete(response);
+    httpClose(http);
+    return made;
+}
+
+int PrivateCups::Answered(const QByteArray& operation) const
+{
+    QFile log(dir_.path() + QStringLiteral("/log/access_log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (line.contains(" " + operation + " "))
+            ++n;
+    return n;
+}
+
+void PrivateCups::Pause()
+{
+    if (cupsd_ && cupsd_->processId() > 0)
+        ::kill(static_cast<pid_t>(cupsd_->processId()), SIGSTOP);
+}
+
+void PrivateCups::Resume()
+{
+    if (cupsd_ && cupsd_->processId() > 0)
+        ::kill(static_cast<pid_t>(cupsd_->processId()), SIGCONT);
 }
 
 // The way to the server: a socket of its own, each connection made there passed on to the

@@ -65,6 +65,26 @@ public:
     // The numbers of the jobs the server holds or held, done ones included.
     QList<int> Jobs() const;
 
+    // A subscription as the server holds it (Get-Subscriptions).
+    struct Subscription {
+        int id = 0;
+        QString user;            // who made it (notify-subscriber-user-name)
+        QByteArray data;         // notify-user-data
+        int lease = -1;          // the lease it was granted, in seconds (0: without end)
+        QString queue;           // the queue it follows
+    };
+    // Every subscription the server holds, anyone's; none where it could not be asked.
+    QList<Subscription> Subscriptions() const;
+    // A subscription of another program's to the queue's job ends, made as `user`, without an end
+    // of its lease; its number, or 0 when the server refused it.
+    int Subscribe(const QString& queue, const QString& user);
+    // The requests of that operation ("Renew-Subscription") the server answered so far, as its
+    // access log tells them.
+    int Answered(const QByteArray& operation) const;
+    // The server stops answering anything (its process stopped), until Resume.
+    void Pause();
+    void Resume();
+
 private:
     bool Admin(const QString& program, const QStringList& args) const;
     // Starts cupsd on the folder's configuration and waits for its socket; false (failure_ says
