@@ -1567,9 +1567,9 @@ void frm1095B::SaveNewEmp()
         ok = !refused && error.isEmpty();
     }
     // The holder leaves the master list of payees; a blank SSN names no one.
+    const BoundSql payee = DeletePayeeOfSsn(txt_SSN->Text());
     if (ok)
-        ok = gDatabase().Run(QString::fromLatin1(kDeletePayeeOfSsnSql), {db::Value(txt_SSN->Text())},
-                             QStringLiteral("Delete RECIPIENT record"), &error);
+        ok = gDatabase().Run(payee.sql, payee.params, QStringLiteral("Delete RECIPIENT record"), &error);
     if (!ok || !work.Commit()) {
         if (error.isEmpty())
             error = work.Error();

@@ -1887,8 +1887,8 @@ void frm1095C::SaveNewEmp()
         undo(QString()); // Update1095C has shown why
         return;
     }
-    if (!gDatabase().Run(QString::fromLatin1(kDeletePayeeOfSsnSql), {db::Value(txt_SSN->Text())},
-                         QStringLiteral("Delete RECIPIENT record"), &error)
+    const BoundSql payee = DeletePayeeOfSsn(txt_SSN->Text());
+    if (!gDatabase().Run(payee.sql, payee.params, QStringLiteral("Delete RECIPIENT record"), &error)
         || !work.Commit()) {
         undo(error.isEmpty() ? work.Error() : error);
         return;
