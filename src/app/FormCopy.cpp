@@ -83,10 +83,7 @@ bool CopyRecordIntoForms(const FollowingRows& rows, const std::vector<FormCopyCo
     // statement.
     std::vector<long long> ids;
     try {
-        auto rs = d->OpenRecordset(QStringLiteral("SELECT rowid FROM [%1] WHERE %2").arg(rows.table, rows.where), rows.params,
-                                   db::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext())
-            ids.push_back(rs->Fields(0).toLongLong());
+        ids = d->Integers(QStringLiteral("SELECT rowid FROM [%1] WHERE %2").arg(rows.table, rows.where), rows.params);
     } catch (const db::Error& e) {
         error = e.text();
         return false;
