@@ -116,11 +116,15 @@ bool DBObj::OpenDB()
         return true;
     try {
         std::unique_ptr<db::Database> d = db::Database::Open(name_, QString::fromLatin1(kDatabasePassword));
-        // Statements that look a person up by SSN compare by the one rule the code does.
-        db::CreateTextFunction(*d, QStringLiteral("SsnKey"), [](const QString& ssn) { return SsnKey(ssn); });
+        // Statements that look a person up by SSN compare by the one rule the code does; an SSN
+        // laid out plainly is answered from its bytes.
+        db::CreateTextFunction(*d, QStringLiteral("SsnKey"), [](const QString& ssn) { return SsnKey(ssn); },
+                               [](const char* text, qsizetype size, char* room) { return PlainSsnKey(text, size, room); });
         // Statements that ask whether a column holds anything a user typed read it as the entry
-        // step does: blanks of every kind, tabs and characters that take no room are nothing.
-        db::CreateTextFunction(*d, QStringLiteral("EnteredText"), [](const QString& text) { return EnteredText(text); });
+        // step does: blanks of every kind, tabs and characters that take no room are nothing. A
+        // text of ASCII with nothing to trim is answered as it is.
+        db::CreateTextFunction(*d, QStringLiteral("EnteredText"), [](const QString& text) { return EnteredText(text); },
+                               [](const char* text, qsizetype size, char*) { return EntersAsItIs(text, size) ? db::kQuickSameText : db::kQuickNone; });
         db_ = std::move(d);
         connect_ = QStringLiteral(";pwd=") + QString::fromLatin1(kDatabasePassword);
         open_ = -1;

@@ -177,6 +177,57 @@ void ShowInvalidEinMessage()
 
 namespace {
 
+// Whether nine ASCII digits are a number the SSN rule of the value table takes as issued (IsValidSsn
+// of its display form): not area 000 or 666, group 00 or serial 0000, nor one of the numbers that
+// were never anyone's (123-45-6789, 078-05-1120, 219-09-9999, one digit nine times).
+template <class Char>
+bool IssuedSsnDigits(const Char* d)
+{
+    const auto is = [d](const char* number) {
+        for (int i = 0; i < 9; ++i)
+            if (d[i] != Char(number[i]))
+                return false;
+        return true;
+    };
+    if ((d[0] == Char('0') && d[1] == Char('0') && d[2] == Char('0')) || (d[0] == Char('6') && d[1] == Char('6') && d[2] == Char('6')))
+        return false;
+    if (d[3] == Char('0') && d[4] == Char('0'))
+        return false;
+    if (d[5] == Char('0') && d[6] == Char('0') && d[7] == Char('0') && d[8] == Char('0'))
+        return false;
+    if (is("219099999") || is("078051120") || is("123456789"))
+        return false;
+    for (int i = 1; i < 9; ++i)
+        if (d[i] != d[0])
+            return true;
+    return false;   // 111-11-1111 ... 999-99-9999
+}
+
+// The nine digits of a text laid out plainly: ddd-dd-dddd or ddddddddd in ASCII, nothing around.
+template <class Char>
+bool PlainSsnDigits(const Char* text, qsizetype size, Char* digits)
+{
+    const auto digit = [](Char c) { return c >= Char('0') && c <= Char('9'); };
+    if (size == 9) {
+        for (int i = 0; i < 9; ++i) {
+            if (!digit(text[i]))
+                return false;
+            digits[i] = text[i];
+        }
+        return true;
+    }
+    if (size != 11 || text[3] != Char('-') || text[6] != Char('-'))
+        return false;
+    for (int i = 0, o = 0; i < 11; ++i) {
+        if (i == 3 || i == 6)
+            continue;
+        if (!digit(text[i]))
+            return false;
+        digits[o++] = text[i];
+    }
+    return true;
+}
+
 // The nine digits of an SSN written in one of the layouts stored SSNs come in: ddd-dd-dddd,
 // ddddddddd, ddd.dd.dddd, or with blanks between the groups (one separator of any of these at
 // each place, blanks around it too); empty for any other text.
@@ -205,31 +256,117 @@ QString NineSsnDigits(const QString& text)
     return i == n ? digits : QString();
 }
 
+// A stretch of texts in the order of the column's index: from lo (included, or beyond it where
+// lo is the empty text) up to hi (excluded; none where hi is Null).
+struct Stretch {
+    QString lo, hi;
+};
+
+// The text just beyond every text that begins with prefix: its last character one higher.
+QString Beyond(QString prefix)
+{
+    prefix.back() = QChar(char16_t(prefix.back().unicode() + 1));
+    return prefix;
+}
+
+// The stretches of the index that hold every text whose SsnKey is the nine digits d (and few
+// others). Such a text, read from its start, follows one of the plain layouts (ddd-dd-dddd,
+// ddddddddd, ddd-dddddd, ddddd-dddd) as far as it goes; where it leaves them, the character that
+// does so is one the entry step or the SSN layouts read (a blank, a dot, a control character: all
+// below "0"; or a character beyond ASCII: from U+007F on), never another digit, letter or sign of
+// ASCII, which would make it another key. So for every beginning of the layouts, the texts that
+// continue it with a character below "0" other than the layouts' own dash, and those that continue
+// it beyond ASCII. From the fifth digit on the few texts that begin alike (the same area and group)
+// are taken whole: SsnKey reads them, at less than the stretches further down would cost.
+void SsnStretches(const QString& prefix, int digitsIn, const QString& d, std::vector<Stretch>& out)
+{
+    if (digitsIn >= 5) {
+        out.push_back({prefix, Beyond(prefix)});
+        return;
+    }
+    // What the layouts go on with: the next digit, and after the third and fifth digit a dash.
+    const QChar next = d.at(digitsIn);
+    const bool dash = (digitsIn == 3 || digitsIn == 5) && !prefix.endsWith(QLatin1Char('-'));
+    if (dash) {
+        out.push_back({prefix, prefix + QLatin1Char('-')});
+        out.push_back({prefix + QLatin1Char('.'), prefix + QLatin1Char('0')});
+        SsnStretches(prefix + QLatin1Char('-'), digitsIn, d, out);
+    } else {
+        out.push_back({prefix, prefix + QLatin1Char('0')});
+    }
+    SsnStretches(prefix + next, digitsIn + 1, d, out);
+    out.push_back({prefix + QChar(char16_t(0x7F)), prefix.isEmpty() ? QString() : Beyond(prefix)});
+}
+
 } // namespace
 
 QString SsnKey(const QString& ssn)
 {
+    ushort plain[9];
+    if (PlainSsnDigits(ssn.utf16(), ssn.size(), plain))
+        return IssuedSsnDigits(plain) ? QString(reinterpret_cast<const QChar*>(plain), 9) : QString();
     const QString entered = EnteredText(ssn, ValueKind::Ssn).trimmed();
     if (entered.isEmpty())
         return QString();
     if (const QString digits = NineSsnDigits(entered); !digits.isEmpty()) {
         // A number the SSN rule refuses as never issued (000-00-0000, 666-..., 123-45-6789) names
         // no one: the program never takes it at entry, so two of them are two unknown people.
-        if (ReadValue(ValueKind::Ssn, digits).refusal == ValueRefusal::NotIssued)
-            return QString();
-        return digits;
+        return IssuedSsnDigits(digits.utf16()) ? digits : QString();
     }
     if (IsAppliedFor(entered))
         return QString();
     return entered.toUpper();
 }
 
-QString SameSsnSql(const QString& column)
+int PlainSsnKey(const char* utf8, qsizetype size, char* digits)
 {
-    return QStringLiteral("(SsnKey(%1) <> '' AND SsnKey(%1) = SsnKey(?))").arg(column);
+    if (!PlainSsnDigits(utf8, size, digits))
+        return -1;
+    return IssuedSsnDigits(digits) ? 9 : 0;
+}
+
+BoundSql SameSsn(const QString& column, const QString& ssn)
+{
+    const QString key = SsnKey(ssn);
+    if (key.isEmpty())
+        return {QStringLiteral("0"), {}};
+    if (key.size() != 9 || !std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return {QStringLiteral("SsnKey(%1) = ?").arg(column), {db::Value(key)}};
+    std::vector<Stretch> stretches;
+    SsnStretches(QString(), 0, key, stretches);
+    QStringList any;
+    BoundSql out;
+    for (const Stretch& s : stretches) {
+        const QString from = s.lo.isEmpty() ? QStringLiteral("%1 > ?") : QStringLiteral("%1 >= ?");
+        out.params.emplace_back(s.lo);
+        if (s.hi.isNull()) {
+            any << from.arg(column);
+        } else {
+            any << QStringLiteral("(%1 AND %2 < ?)").arg(from.arg(column), column);
+            out.params.emplace_back(s.hi);
+        }
+    }
+    out.sql = QStringLiteral("((%1) AND SsnKey(%2) = ?)").arg(any.join(QStringLiteral(" OR ")), column);
+    out.params.emplace_back(key);
+    return out;
+}
+
+BoundSql SsnOrText(const QString& column, const QString& ssn)
+{
+    if (SsnKey(ssn).isEmpty())
+        return {QStringLiteral("%1 = ?").arg(column), {db::Value(ssn)}};
+    return SameSsn(column, ssn);
 }
 
 QString SsnOrTextSql(const QString& column, const QString& ssn)
 {
-    return SsnKey(ssn).isEmpty() ? QStringLiteral("%1 = ?").arg(column) : SameSsnSql(column);
+    // Where the TIN names somebody, a row's key equal to his names him too.
+    return SsnKey(ssn).isEmpty() ? QStringLiteral("%1 = ?").arg(column) : QStringLiteral("SsnKey(%1) = SsnKey(?)").arg(column);
+}
+
+BoundSql DeletePayeeOfSsn(const QString& ssn)
+{
+    BoundSql same = SameSsn(QStringLiteral("SSN"), ssn);
+    same.sql = QStringLiteral("DELETE FROM RECIPIENT WHERE ") + same.sql;
+    return same;
 }

@@ -1,7 +1,9 @@
 // Display forms of SSNs, EINs, phone numbers, ZIP codes and dates as the user types them, and the
 // checks of TINs with their messages.
 #pragma once
+#include "platform/db/Value.h"
 #include <QString>
+#include <vector>
 
 // Keep the digits of the input and rebuild the display form, adding each separator as soon as the
 // digit before it is there; digits beyond the full length are dropped (ZIP codes take them all).
@@ -45,23 +47,44 @@ bool IsPhoneBoxKey(QChar typed);
 // FOR" in any letter case, and a number the SSN rule of the value table refuses as never issued
 // (000-00-0000, 666-12-3456, ...) are no one's SSN, so two of them never make one person.
 // Statements reach it as the function SsnKey of every connection the program opens (Null stays
-// Null).
+// Null). A text laid out plainly (ddd-dd-dddd or nine digits, nothing around them) costs about a
+// comparison of two texts; only one that needs the entry step pays for it.
 QString SsnKey(const QString& ssn);
-// The condition of a statement that picks the rows whose column names the same person as its one
-// parameter, by SsnKey: no row where either side names nobody. The function on the column reads
-// every row the rest of the statement leaves, so a statement over a large table narrows it first
-// (a company, a person's number) where it can.
-QString SameSsnSql(const QString& column);
+// SsnKey of a text given as its UTF-8 bytes, where the text is laid out plainly: the key's length
+// (9, its digits written to digits, which holds nine; or 0 for a number never issued); -1 for any
+// other text, which SsnKey reads. The statements' function answers the common texts by it.
+int PlainSsnKey(const char* utf8, qsizetype size, char* digits);
+
+// A piece of a statement with the values it binds, in the order its text names them.
+struct BoundSql {
+    QString sql;
+    std::vector<db::Value> params;
+};
+
+// The condition of a statement that picks the rows whose column names the same person as ssn, by
+// SsnKey: no row where either names nobody (an SSN that names nobody gives a condition no row
+// meets). For an SSN of nine digits it asks the column's index for the few stretches of texts that
+// can hold his digits (the plain layouts and any text that leaves them for a blank, a dot or a
+// character beyond ASCII) and reads SsnKey of those rows alone, so a look-up costs about what a
+// look-up of the exact text costs, whatever the table holds. Another TIN (an EIN) is read by
+// SsnKey on every row the rest of the statement leaves. The engine prefers an index on a column
+// compared by equality: a statement that also names such a column (COMPANYID = ?) writes it as
+// +COMPANYID, so that the SSN's index is the one read.
+BoundSql SameSsn(const QString& column, const QString& ssn);
 // The same for a check that weighs other columns beside the TIN (the names of a duplicate, a
 // company's office code) or a look-up that only shows a row: a TIN that names somebody finds his
-// rows by SameSsnSql; one that names nobody ("APPLIED FOR") finds the rows of that very text, in
-// any letter case, for the other columns to tell. Its one parameter is the TIN given as ssn.
+// rows by SameSsn; one that names nobody ("APPLIED FOR") finds the rows of that very text, in any
+// letter case, for the other columns to tell.
+BoundSql SsnOrText(const QString& column, const QString& ssn);
+
+// SsnOrText for a statement over a small table that is read whole anyway (the companies, whose
+// owner's SSN has no index), as one text with one parameter, the TIN given as ssn.
 QString SsnOrTextSql(const QString& column, const QString& ssn);
 
-// The statement that takes a person who now has a form off the master list of payees, its one
-// parameter the person's SSN: the payee of the same SsnKey goes; an SSN that names nobody takes
-// nobody off (a payee kept without an SSN stays).
-inline constexpr const char* kDeletePayeeOfSsnSql = "DELETE FROM RECIPIENT WHERE SsnKey(SSN) <> '' AND SsnKey(SSN) = SsnKey(?)";
+// The statement that takes a person who now has a form off the master list of payees: the payee of
+// the same SsnKey goes; an SSN that names nobody takes nobody off (a payee kept without an SSN
+// stays).
+BoundSql DeletePayeeOfSsn(const QString& ssn);
 
 // The SSN in its display form, against the numbers the IRS never issues.
 bool IsValidSsn(const QString& ssn);

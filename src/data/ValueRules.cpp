@@ -417,6 +417,15 @@ QString DirectionMarkReason(const QString& t)
 
 QString EnteredText(const QString& text) { return Entered(text, false); }
 
+bool EntersAsItIs(const char* utf8, qsizetype size)
+{
+    // The UTF-8 bytes of ASCII are its characters, judged as NothingToEnter judges them.
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(utf8[i]) >= 0x80 || EntryChanges(QLatin1Char(utf8[i])))
+            return false;
+    return size == 0 || (!TrimmedAtEnds(QLatin1Char(utf8[0])) && !TrimmedAtEnds(QLatin1Char(utf8[size - 1])));
+}
+
 QString EnteredText(const QString& text, ValueKind kind) { return Entered(text, HasLayout(kind)); }
 
 bool HoldsUnprintedCharacter(const QString& text)

@@ -92,6 +92,10 @@ ValueReading ReadValue(ValueKind kind, const QString& text);
 // A text with nothing of the above in it is given back as it is, at the cost of one look at each
 // character.
 QString EnteredText(const QString& text);
+// Whether the entry step gives a text back as it is, judged from its UTF-8 bytes alone: a text of
+// ASCII with nothing to trim at its ends. False says only that the bytes do not tell (EnteredText
+// reads such a text). The statements' function EnteredText answers the common texts by it.
+bool EntersAsItIs(const char* utf8, qsizetype size);
 // The entry step for a value of a kind (ReadValue's first step).
 QString EnteredText(const QString& text, ValueKind kind);
 // "APPLIED FOR", which the forms, the company and the imports keep in place of a TIN not yet known,

@@ -697,15 +697,19 @@ void frmEmployees::LoadEmployeeRecord()
         key = db::Value(EmployeeIdFromText(employee, &okEmployee));
     // Without a company or an employee (an addition) there is no row to show.
     if (okCompany && okEmployee && !employee.isEmpty()) {
+        // The list's pick by SSN: the employee of the same SSN by the one rule; an SSN that
+        // names nobody ("APPLIED FOR") shows the row of that very text, as the list showed it
+        // (the row is only shown: a save goes by its number).
+        const BoundSql same = bySsn ? SsnOrText(QStringLiteral("SSN"), employee) : BoundSql{QStringLiteral("PersID = ?"), {key}};
         const QString sql = QStringLiteral("SELECT PersID, SSN, LName, MName, FName, Suffix, Name2, "
                                            "NameList, Address1, Address2, City, State, Zip, "
                                            "Phone, Province, PostalCode, CountryCode, CountryName, ControlID "
-                                           " FROM Person WHERE CompanyID = ?")
-            // The list's pick by SSN: the employee of the same SSN by the one rule; an SSN that
-            // names nobody ("APPLIED FOR") shows the row of that very text, as the list showed it
-            // (the row is only shown: a save goes by its number).
-            + (bySsn ? QStringLiteral(" AND ") + SsnOrTextSql(QStringLiteral("SSN"), employee) : QStringLiteral(" AND PersID = ?"));
-        if (gDatabase().OpenSnap(employeeRs_, sql, {companyId, key})) {
+                                           " FROM Person WHERE %1CompanyID = ? AND ")
+                                .arg(bySsn ? QStringLiteral("+") : QString())
+            + same.sql;
+        std::vector<db::Value> params{companyId};
+        params.insert(params.end(), same.params.begin(), same.params.end());
+        if (gDatabase().OpenSnap(employeeRs_, sql, params)) {
             employeeRsOpen_ = -1;
             ShowEmployeeRecord();
         }
@@ -779,12 +783,13 @@ void frmEmployees::LoadListedRecipient()
     if (!list)
         return;
     RecordsetPtr rs;
+    // The listed payee of the same SSN by the one rule; one without an SSN is found by its text.
+    const BoundSql same = SsnOrText(QStringLiteral("SSN"), list->lblSSN->Caption());
     const QString sql = QStringLiteral("SELECT PERSID, SSN, LastName, Initial, FirstName, Suffix, "
                                        "NameLine2, Address1, Address2, City, State, Zip, ControlID "
                                        " FROM RecipientTemp WHERE ")
-        // The listed payee of the same SSN by the one rule; one without an SSN is found by its text.
-        + SsnOrTextSql(QStringLiteral("SSN"), list->lblSSN->Caption());
-    if (!gDatabase().OpenSnap(rs, sql, {list->lblSSN->Caption()}))
+        + same.sql;
+    if (!gDatabase().OpenSnap(rs, sql, same.params))
         return;
     try {
         if (!rs->Eof()) {
@@ -1393,9 +1398,10 @@ bool frmEmployees::CheckTinOfAnotherEmployee()
         return true; // no company chosen: the saves' own checks say so
     // Another employee of the company with the same TIN by the one SSN rule, in whatever layout it
     // is stored ("234567890", " 234 56 7890 ").
-    QString sql = QStringLiteral("SELECT FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE ") + SameSsnSql(QStringLiteral("SSN"))
-        + QStringLiteral(" AND COMPANYID = ?");
-    std::vector<db::Value> params{tin, company};
+    const BoundSql sameTin = SameSsn(QStringLiteral("SSN"), tin);
+    QString sql = QStringLiteral("SELECT FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE ") + sameTin.sql + QStringLiteral(" AND +COMPANYID = ?");
+    std::vector<db::Value> params = sameTin.params;
+    params.push_back(company);
     // The shown employee keeps its own TIN; an entry of the pick list (number 0) is not stored yet.
     if (const QString pers = txtPersID->Text().trimmed(); !pers.isEmpty()) {
         const long long id = EmployeeIdFromText(pers, &ok);
@@ -1853,8 +1859,9 @@ int frmEmployees::UpdateLine()
         }
         // The payee of the employee's former SSN by the one rule: a former TIN that names nobody
         // ("APPLIED FOR", blanks) follows no payee, and payees without one stay as they are.
-        sql += QStringLiteral(" WHERE ") + SameSsnSql(QStringLiteral("SSN"));
-        p.push_back(oldTin);
+        const BoundSql same = SameSsn(QStringLiteral("SSN"), oldTin);
+        sql += QStringLiteral(" WHERE ") + same.sql;
+        p.insert(p.end(), same.params.begin(), same.params.end());
         ok = RunEmployeeStep(sql, p, QStringLiteral("SavePayeeData"));
     }
     // The country's code and name are one value, shown in one box: while the user picked none, the

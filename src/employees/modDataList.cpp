@@ -283,9 +283,9 @@ bool CountEmployeeTIN(const QString& strTIN)
     // The employee of the same SSN by the one rule, in whatever layout it is stored. An SSN that
     // names nobody ("APPLIED FOR", empty) is compared as its text: the form's save then goes on as
     // it always did, by the form's own employee number, rather than making him a second time.
-    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs  FROM Person  WHERE ")
-        + SsnOrTextSql(QStringLiteral("SSN"), strTIN);
-    std::vector<db::Value> params{db::Value(strTIN)};
+    const BoundSql tin = SsnOrText(QStringLiteral("SSN"), strTIN);
+    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs  FROM Person  WHERE ") + tin.sql;
+    std::vector<db::Value> params = tin.params;
     const frmDataList* list = ui::Forms::Find<frmDataList>();
     const QString code = list ? list->lblForm->Caption() : QString();
     if (code == QLatin1String("1095B") || code == QLatin1String("1095C")) {
@@ -297,7 +297,7 @@ bool CountEmployeeTIN(const QString& strTIN)
         const QString companyId = screen && screen->txtCompanyID ? screen->txtCompanyID->Text().trimmed() : QString();
         if (!SqlHelp::IsNumber(companyId))
             throw db::Error(db::errTypeMismatch, QStringLiteral("The form shows no company."));
-        sql += QStringLiteral(" AND COMPANYID = ?");
+        sql += QStringLiteral(" AND +COMPANYID = ?");
         params.emplace_back(companyId.toLongLong());
     }
     RecordsetPtr snap;

@@ -67,16 +67,16 @@ bool DuplicateCount(const QString& tin, bool excludeShown, bool& ok)
     // A TIN is the same person's by the one SSN rule, in whatever layout it is stored. A TIN that
     // names nobody ("APPLIED FOR") is compared as its text: the same names under it are then the
     // same record ("the TIN and the Name"), while two such employees of other names stay two.
-    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE ")
-        + SsnOrTextSql(QStringLiteral("SSN"), tin)
+    const BoundSql same = SsnOrText(QStringLiteral("SSN"), tin);
+    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE ") + same.sql
         + QStringLiteral(" AND COALESCE(FNAME, '') = ? AND COALESCE(MNAME, '') = ?"
-                                 " AND COALESCE(LNAME, '') = ? AND COALESCE(NAME2, '') = ? AND COMPANYID = ?");
-    std::vector<db::Value> params{tin,
-                                  Conv(f->txtFName->Text().trimmed()),
-                                  f->txtMI->Text().trimmed(),
-                                  Conv(f->txtLName->Text().trimmed()),
-                                  Conv(f->txtName2->Text().trimmed()),
-                                  company};
+                                 " AND COALESCE(LNAME, '') = ? AND COALESCE(NAME2, '') = ? AND +COMPANYID = ?");
+    std::vector<db::Value> params = same.params;
+    params.insert(params.end(), {Conv(f->txtFName->Text().trimmed()),
+                                 f->txtMI->Text().trimmed(),
+                                 Conv(f->txtLName->Text().trimmed()),
+                                 Conv(f->txtName2->Text().trimmed()),
+                                 company});
     if (excludeShown && !f->txtPersID->Text().trimmed().isEmpty()) {
         const long long pers = EmployeeIdFromText(f->txtPersID->Text(), &idOk);
         if (!idOk) {
@@ -298,13 +298,15 @@ bool LookupEmployeeBySSN(const QString& tin)
     // The person of the same SSN by the one rule, on file for any company or on the master list; an
     // SSN that names nobody finds nobody.
     bool ok = false;
-    if (Count(QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE ") + SameSsnSql(QStringLiteral("SSN")), {tin}, ok) > 0) {
+    const BoundSql person = SameSsn(QStringLiteral("SSN"), tin);
+    if (Count(QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE ") + person.sql, person.params, ok) > 0) {
         LoadEmployeeFromPerson();
         return true;
     }
     if (!ok)
         return false;
-    if (Count(QStringLiteral("SELECT COUNT(*) AS TotalRecs FROM Recipient WHERE ") + SameSsnSql(QStringLiteral("SSN")), {tin}, ok) > 0) {
+    const BoundSql payee = SameSsn(QStringLiteral("SSN"), tin);
+    if (Count(QStringLiteral("SELECT COUNT(*) AS TotalRecs FROM Recipient WHERE ") + payee.sql, payee.params, ok) > 0) {
         LoadEmployeeFromRecipient();
         return true;
     }
@@ -319,9 +321,9 @@ void LoadEmployeeFromPerson()
         return;
     long long company = 0;
     try {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE ") + SameSsnSql(QStringLiteral("SSN"))
-                                        + QStringLiteral(" ORDER BY COMPANYID, PERSID"),
-                                    {f->txtSSN->Text()}, db::dbOpenSnapshot);
+        const BoundSql same = SameSsn(QStringLiteral("SSN"), f->txtSSN->Text());
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE ") + same.sql + QStringLiteral(" ORDER BY COMPANYID, PERSID"),
+                                    same.params, db::dbOpenSnapshot);
         if (rs->Eof())
             return;
         company = rs->Fields(QStringLiteral("COMPANYID")).value().toLongLong();
@@ -369,8 +371,8 @@ void LoadEmployeeFromRecipient()
     if (!db)
         return;
     try {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM RecipientTemp WHERE ") + SameSsnSql(QStringLiteral("SSN")), {f->txtSSN->Text()},
-                                    db::dbOpenSnapshot);
+        const BoundSql same = SameSsn(QStringLiteral("SSN"), f->txtSSN->Text());
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM RecipientTemp WHERE ") + same.sql, same.params, db::dbOpenSnapshot);
         if (rs->Eof())
             return;
         f->txtLName->SetText(QuoteToApostrophe(Text(*rs, "LastName")));

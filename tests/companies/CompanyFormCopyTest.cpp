@@ -115,3 +115,56 @@ TEST_F(CompanyTest, ASaveCopiesTheCompanyIntoItsFormsThatHaveNotGoneOutAndWhatIt
 }
 
 } // namespace
+
+namespace {
+
+// A company of many forms is copied a few hundred forms at a time: every form takes what it
+// should, whichever share it falls in and whatever its neighbours take (the last share part
+// full), and another company's forms stay as they are.
+TEST_F(CompanyTest, ASaveCopiesTheCompanyIntoEachOfItsManyFormsAsIntoOne)
+{
+    AddCompany({});
+    Company second;
+    second.id = 2;
+    second.ein = QStringLiteral("30-7654321");
+    second.office = QStringLiteral("0002");
+    AddCompany(second);
+    const int kForms1095C = 700;
+    Db().Execute(QStringLiteral("UPDATE COMPANY SET CITY = 'Albany'"));
+    Db().Execute(QStringLiteral("BEGIN"));
+    for (int company : {1, 2})
+        for (int p = 1; p <= (company == 1 ? kForms1095C : 5); ++p)
+            // Forms printed, not out, and holding the company's name or another, interleaved.
+            Db().Execute(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, FEDERALID, P_NAME2, P_ADDRLN1, "
+                                        "P_ADDRLN2, P_STATE, P_POSTALCODE, P_PHONE, P_CITY, P_NAME, PRINTED, YEAR) VALUES "
+                                        "(?, ?, '1', -1, '20-1234567', '', '1 Main St', '', 'NY', '12207', '(518) 555-0100', ?, ?, ?, ?)"),
+                         {company, p, p % 2 ? QStringLiteral("Albany") : QStringLiteral("Troy"),
+                          p % 5 == 0 ? QStringLiteral("Acme") : QStringLiteral("Old Name"), p % 3 == 0 ? -1 : 0,
+                          p % 3 == 0 ? QStringLiteral("C94") : QString()});
+    Db().Execute(QStringLiteral("COMMIT"));
+    const QStringList tables{QStringLiteral("1095C")};
+    auto expected = SnapshotTables(Db(), tables);
+    for (auto& row : expected) {
+        if (row[QStringLiteral("1095C.COMPFEDID")] != QLatin1String("1"))
+            continue;
+        // The changed city reaches every form; the rest the forms that have not gone out.
+        row[QStringLiteral("1095C.P_CITY")] = QStringLiteral("Schenectady");
+        if (row[QStringLiteral("1095C.PRINTED")] == QLatin1String("0"))
+            row[QStringLiteral("1095C.P_NAME")] = QStringLiteral("Acme");
+    }
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    testing_support::Focus(f->txtCity);
+    f->txtCity->SetText(QString());
+    testing_support::Type(f->txtCity, QStringLiteral("Schenectady"));
+    testing_support::Leave(f->txtCity, f->txtEmail);
+    Click(f->cmdSave);
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>()) << "saved and closed";
+    EXPECT_EQ(ChangedColumns(expected, SnapshotTables(Db(), tables)), "");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND P_CITY = 'Schenectady'")), kForms1095C);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND P_NAME = 'Acme'")),
+              kForms1095C - kForms1095C / 3 + kForms1095C / 15);
+}
+
+} // namespace

@@ -1569,9 +1569,9 @@ void frm1095B::SaveNewEmp()
         ok = app::TakeAddressOfForm(QStringLiteral("1095B"), f1095b::PositiveNumber(txtCompanyID->Text()),
                                     f1095b::PositiveNumber(txtPersID->Text()), lblIDClient->Text().trimmed(), error)
              && TakePickedPayeeOffMasterList(error);
+    const BoundSql payee = DeletePayeeOfSsn(txt_SSN->Text());
     if (ok)
-        ok = gDatabase().Run(QString::fromLatin1(kDeletePayeeOfSsnSql), {db::Value(txt_SSN->Text())},
-                             QStringLiteral("Delete RECIPIENT record"), &error);
+        ok = gDatabase().Run(payee.sql, payee.params, QStringLiteral("Delete RECIPIENT record"), &error);
     if (!ok || !work.Commit()) {
         if (error.isEmpty())
             error = work.Error();

@@ -1896,13 +1896,13 @@ void frm1095C::SaveNewEmp()
     // The employee made of the form's person takes the whole address his form holds, and he leaves
     // the master list of payees: the payee picked (by his entry, whatever his SSN holds) and any
     // payee of his SSN.
+    const BoundSql payee = DeletePayeeOfSsn(txt_SSN->Text());
     const bool stored =
         (!employeeMade
          || app::TakeAddressOfForm(QStringLiteral("1095C"), companyId, txtPersID->Text().trimmed().toLongLong(),
                                    lblIDClient->Text().trimmed(), error))
         && (!employeeMade || TakePickedPayeeOffMasterList(error))
-        && gDatabase().Run(QString::fromLatin1(kDeletePayeeOfSsnSql), {db::Value(txt_SSN->Text())},
-                           QStringLiteral("Delete RECIPIENT record"), &error);
+        && gDatabase().Run(payee.sql, payee.params, QStringLiteral("Delete RECIPIENT record"), &error);
     if (!stored || !work.Commit()) {
         undo(error.isEmpty() ? work.Error() : error);
         return;

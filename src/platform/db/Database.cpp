@@ -603,6 +603,17 @@ Value Database::Scalar(const QString& sql, const std::vector<Value>& params)
     return st.column(0, t);
 }
 
+std::vector<long long> Database::Integers(const QString& sql, const std::vector<Value>& params)
+{
+    require(d->conn);
+    Statement st(*d->conn, sql);
+    st.bind(params);
+    std::vector<long long> out;
+    while (st.step())
+        out.push_back(sqlite3_column_int64(st.get(), 0));
+    return out;
+}
+
 
 // ---- table definitions -----------------------------------------------------------------------
 

@@ -96,6 +96,9 @@ public:
                                              int type = dbOpenSnapshot);
     // First column of the first row, Null when there is none.
     Value Scalar(const QString& sql, const std::vector<Value>& params = {});
+    // The first column of every row as a whole number (row ids), read a row at a time without a
+    // record set: a read of a company's thousands of rows that keeps their numbers alone.
+    std::vector<long long> Integers(const QString& sql, const std::vector<Value>& params = {});
 
     // Table definitions, in the engine's order (creation order), views excluded.
     std::vector<TableDef> TableDefs();

@@ -23,17 +23,34 @@ QString Refusal(sqlite3* h, const QString& sql, const std::function<void(sqlite3
     return why;
 }
 
-using TextFunction = std::function<QString(const QString&)>;
+struct TextFunction {
+    std::function<QString(const QString&)> fn;
+    QuickTextAnswer quick = nullptr;
+};
 
 void CallTextFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
+    const auto* f = static_cast<const TextFunction*>(sqlite3_user_data(ctx));
+    if (f->quick && type == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        char room[kQuickAnswerRoom];
+        const int n = f->quick(text, sqlite3_value_bytes(argv[0]), room);
+        if (n == kQuickSameText) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+        if (n >= 0) {
+            sqlite3_result_text(ctx, room, n, SQLITE_TRANSIENT);
+            return;
+        }
+    }
     try {
-        const auto* fn = static_cast<const TextFunction*>(sqlite3_user_data(ctx));
-        const QByteArray t = (*fn)(engine::fromSqlite(argv[0]).toString()).toUtf8();
+        const QByteArray t = f->fn(engine::fromSqlite(argv[0]).toString()).toUtf8();
         sqlite3_result_text(ctx, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     } catch (...) {
         sqlite3_result_error(ctx, "the function failed", -1);
@@ -93,10 +110,22 @@ SchemaObject ObjectIn(Database& db, const QString& schema, const QString& name)
     return found;
 }
 
+bool HasColumn(Database& db, const QString& table, const QString& column)
+{
+    const QByteArray t = table.toUtf8(), c = column.toUtf8();
+    return sqlite3_table_column_metadata(Handle(db), "main", t.constData(), c.constData(), nullptr, nullptr, nullptr, nullptr, nullptr)
+           == SQLITE_OK;
+}
+
 void CreateTextFunction(Database& db, const QString& name, std::function<QString(const QString&)> fn)
 {
+    CreateTextFunction(db, name, std::move(fn), nullptr);
+}
+
+void CreateTextFunction(Database& db, const QString& name, std::function<QString(const QString&)> fn, QuickTextAnswer quick)
+{
     sqlite3* h = Handle(db);
-    auto* held = new TextFunction(std::move(fn));
+    auto* held = new TextFunction{std::move(fn), quick};
     const QByteArray n = name.toUtf8();
     const int rc = sqlite3_create_function_v2(h, n.constData(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, held, CallTextFunction, nullptr,
                                               nullptr, [](void* p) { delete static_cast<TextFunction*>(p); });
