@@ -10,6 +10,9 @@
 // seen printed (the "not seen printed" counter stays 0). The printers are listed once for the run,
 // as a print run lists them (FILARION_BENCH_LIST_EACH=1: as the bench did before, again whenever
 // the last listing is two seconds old).
+//
+// A form held and released late under a short lease: how soon its end is told after it printed,
+// and how often the lease is renewed meanwhile.
 #include "platform/db/Database.h"
 #include "platform/report/JobWatch.h"
 #include "platform/report/Printers.h"
@@ -28,6 +31,8 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <cups/cups.h>
@@ -86,6 +91,32 @@ public:
         }
         const QString device = printMs > 0 ? QStringLiteral("slow:/%1").arg(printMs / 1000.0) : QStringLiteral("file:/dev/null");
         QProcess::execute(QStringLiteral("lpadmin"), {"-h", Socket(), "-p", "Bench", "-v", device, "-E"});
+    }
+    // A queue that holds every job until it is released.
+    void AddHoldingQueue(const QString& name) const
+    {
+        QProcess::execute(QStringLiteral("lpadmin"),
+                          {"-h", Socket(), "-p", name, "-v", "file:/dev/null", "-E", "-o", "job-hold-until-default=indefinite"});
+    }
+    // Releases the user's held jobs in the queue.
+    void ReleaseHeldJobs(const QString& queue) const
+    {
+        const QByteArray socket = Socket().toUtf8();
+        const QByteArray uri = "ipp://localhost/printers/" + queue.toUtf8();
+        http_t* http = httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+        cups_job_t* jobs = nullptr;
+        const int count = http ? cupsGetJobs2(http, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE) : 0;
+        for (int i = 0; i < count; ++i) {
+            if (jobs[i].state != IPP_JSTATE_HELD)
+                continue;
+            ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+            ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobs[i].id);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+            ippDelete(cupsDoRequest(http, request, "/"));
+        }
+        cupsFreeJobs(count, jobs);
+        httpClose(http);
     }
     // `count` held jobs of the user's in the queue (old jobs the server keeps).
     void AddHeldJobs(int count) const
@@ -295,6 +326,77 @@ BENCHMARK(BM_PacedRun)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// A form held by its queue and released late, on a server that keeps no job history (its end is
+// told only by the events) and caps a subscription's lease (MaxLeaseDuration): no screen follows
+// it, the keeping of the subscriptions alone. Arguments: the seconds it is held, the lease the
+// server grants. Counters: the seconds from its release to its end being told (its form marked
+// then), the renewals of the lease and the reads of the events a minute while it was held, and
+// the subscriptions of the program's left at the server once it closed (0).
+void BM_HeldReleasedLate(benchmark::State& state)
+{
+    const int heldSeconds = static_cast<int>(state.range(0));
+    Server server("PreserveJobHistory No\nMaxLeaseDuration " + QByteArray::number(state.range(1)) + "\n");
+    server.AddHoldingQueue(QStringLiteral("Held"));
+    const std::unique_ptr<report::Spooler> spooler = report::MakeCupsSpooler(server.Socket());
+    report::SetSpooler(spooler.get());
+    QTemporaryDir dir;
+    auto database = db::Database::Create(dir.filePath("bench.mdb"), "bench-password");
+    database->Execute("CREATE TABLE Names (NAME TEXT)");
+    database->Execute("INSERT INTO Names VALUES ('Ann O''Neil')");
+    Write(dir.filePath("form.rpt"), R"({"format": 1, "page": {"size": "Letter"}, "data": {"source": "Names"},
+        "sections": [{"name": "detail", "height": 400, "items": [{"type": "field", "field": "NAME", "x": 0, "y": 0, "w": 3000, "h": 300}]}]})");
+    report::ReportJob job(database.get(), dir.filePath("form.rpt"));
+    const auto run = [](qint64 ms, const std::function<bool()>& done) {
+        const QDeadlineTimer until(ms);
+        while (!until.hasExpired() && !done()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
+    for (auto _ : state) {
+        const QString title = QStringLiteral("Form 1095-C, Employee 1");
+        const int id = job.Print(QStringLiteral("Held"), 1, title);
+        QElapsedTimer released;
+        double toldAfter = -1;
+        report::OnEndsTold([&] {
+            if (toldAfter < 0 && released.isValid() && report::spooler().ToldEnd(QStringLiteral("Held"), id, title))
+                toldAfter = released.elapsed() / 1000.0;
+            return true;
+        });
+        // Counted from the first keeping on, once the run's own requests are done.
+        run(1000, [] { return false; });
+        const std::map<QByteArray, long> before = server.Operations();
+        run((heldSeconds - 1) * 1000LL, [] { return false; });
+        std::map<QByteArray, long> held = server.Operations();
+        for (const auto& [op, n] : before)
+            held[op] -= n;
+        server.ReleaseHeldJobs(QStringLiteral("Held"));
+        released.start();
+        run(120000, [&] { return toldAfter >= 0; });
+        state.counters["told s after release"] = toldAfter;
+        const double minutes = (heldSeconds - 1) / 60.0;
+        state.counters["renewals/min"] = held["Renew-Subscription"] / minutes;
+        state.counters["reads/min"] = held["Get-Notifications"] / minutes;
+        report::OnEndsTold({});
+    }
+    report::AbandonJobWatch();
+    report::ClosePrintingSystem();
+    const QByteArray socket = server.Socket().toUtf8();
+    http_t* http = httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_SUBSCRIPTIONS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    int left = 0;
+    for (ipp_attribute_t* a = response ? ippFirstAttribute(response) : nullptr; a; a = ippNextAttribute(response))
+        left += ippGetName(a) && !std::strcmp(ippGetName(a), "notify-subscription-id");
+    ippDelete(response);
+    httpClose(http);
+    state.counters["subscriptions left"] = left;
+    report::SetSpooler(nullptr);
+}
+BENCHMARK(BM_HeldReleasedLate)->Args({60, 5})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

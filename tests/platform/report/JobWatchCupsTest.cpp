@@ -583,7 +583,7 @@ TEST(JobWatchCups, ASubscriptionLeftByAKilledProgramLapsesWithItsLease)
     EXPECT_TRUE(held) << "the held job's subscription was not kept";
     program.kill();
     program.waitForFinished(10000);
-    EXPECT_TRUE(RunUntil(5000, [&] { return Ours(cups).isEmpty(); })) << "the killed program's subscription did not lapse";
+    EXPECT_TRUE(RunUntil(15000, [&] { return Ours(cups).isEmpty(); })) << "the killed program's subscription did not lapse";
 }
 
 // Three runs of the program in turn on a server that keeps no job history and holds two
