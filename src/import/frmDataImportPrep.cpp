@@ -623,7 +623,8 @@ void frmDataImportPrep::cmdDBReset_Click()
                                        QStringLiteral("This action cannot be undone.")
                                  : QStringLiteral("Are you sure you want to delete all ") + formText + QStringLiteral("s for this company?") +
                                        kCrLf + QStringLiteral("This action cannot be undone.");
-    if (ui::MsgBox(question, ui::vbYesNo + ui::vbCritical, QStringLiteral("Delete Data")) != ui::vbYes)
+    // A deletion is never the answer Enter gives.
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2, QStringLiteral("Delete Data")) != ui::vbYes)
         return;
 
     const db::Value company(static_cast<long long>(id));

@@ -132,7 +132,11 @@ protected:
         dialogs.ExpectMessageBoxEx(question, answer, "Import Data");
         if (answer != kCancel)
             dialogs.ExpectOpenFile(path);
+        const size_t shown = dialogs.Shown().size();
         Click(screen->cmdImport);
+        // Enter answers Cancel, never the Overwrite that deletes.
+        ASSERT_GT(dialogs.Shown().size(), shown);
+        EXPECT_EQ(dialogs.Shown()[shown].defaultButton, kCancel);
         dialogs.VerifyAndClear();
     }
 
@@ -276,6 +280,7 @@ TEST_F(EmployeeListKeeps, ResetDatabaseNamesTheFormsItDeletesWithTheEmployees)
     const auto before = WholeDatabase();
     dialogs.ExpectMsgBox(question, ui::vbNo, "Delete Data");
     Click(screen->cmdDBReset);
+    EXPECT_EQ(dialogs.Shown().back().defaultButton, ui::DefaultButtonOf(ui::vbDefaultButton2)) << "Enter answers No";
     EXPECT_EQ(Changes(before, WholeDatabase()), "");
     dialogs.ExpectMsgBox(question, ui::vbYes, "Delete Data");
     Click(screen->cmdDBReset);
