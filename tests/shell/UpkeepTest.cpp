@@ -227,9 +227,6 @@ TEST_F(Upkeep, StoredCountriesAreReadByTheCountryReaderAndWhatItCannotReadIsKept
     EXPECT_EQ(Count("SQLErrors"), 0);
 }
 
-// Only a form stored before forms had a print mark gets one. An empty mark is the print screen's
-// own: a 1095-C printed as the employee's copy keeps it, so that it does not wait for a
-// transmittal as if its IRS copy had been printed.
 // Records stored before the start that hold nothing are given the United States by the start's
 // upkeep, as every record without a country is: the data list's clean-up of blank records still
 // reads them as holding nothing typed and takes them, while a record with a name, or with a
@@ -247,6 +244,9 @@ TEST_F(Upkeep, ARecordHoldingNothingStaysABlankRecordOnceTheStartGaveItTheUnited
     EXPECT_EQ(Text("SELECT group_concat(PERSID, ',') FROM (SELECT PERSID FROM PERSON ORDER BY PERSID)"), "52,53");
 }
 
+// Only a form stored before forms had a print mark gets one. An empty mark is the print screen's
+// own: a 1095-C printed as the employee's copy keeps it, so that it does not wait for a
+// transmittal as if its IRS copy had been printed.
 TEST_F(Upkeep, FormsPrintedBeforeThePrintMarkGetItAndNoOtherMarkChanges)
 {
     struct Case {
