@@ -1,5 +1,6 @@
-// After every refusal of the entry screens (the company, the employee, the 1095-C, the 1095-B and
-// the 1094-C), at the save and as a box is left: once the message is answered, the cursor is in
+// After every refusal of the entry screens (the company, the employee, the 1095-C, the 1095-B, the
+// 1094-C and the 1094-B, and the company and employee screens a form opens), at the save and as a
+// box is left: once the message is answered, the cursor is in
 // the box the message names, with its text selected, so that the keys typed next replace what was
 // refused and mend it.
 #include "companies/frmCompany.h"
@@ -10,6 +11,7 @@
 #include "employees/modDataList.h"
 #include "forms/1094c/frm1094C.h"
 #include "forms/1094c/modTransmittal.h"
+#include "forms/1095b/frm1094B.h"
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "app/RunState.h"
@@ -37,7 +39,9 @@ enum class Screen {
     F1095C,          // Forms > 1095-C, Ann's new form
     F1095B,          // Forms > 1095-B, Ann's new form
     F1094C,          // Forms > 1094-C
+    F1094B,          // Forms > 1094-B
     IssuerCompany,   // Edit Company opened by Enter in the issuer's ZIP code a 1095-B's save refused
+    PolicyHolder,    // Edit Policy Holder opened by Enter in the holder's state a 1095-B's save refused
 };
 enum class Trigger { Save, Leave };
 
@@ -232,6 +236,38 @@ protected:
             act(*s);
             break;
         }
+        case Screen::F1094B: {
+            // Ann's 1095-B on file: the transmittal has a form to count.
+            Db().Execute(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED) VALUES (1, 1, '1', -1, '')"));
+            Db().Execute(QStringLiteral("UPDATE PERSON SET [1095B] = -1 WHERE PERSID = 1"));
+            frmDataListForm()->txtCompID->SetText(QStringLiteral("1"));
+            EXPECT_TRUE(Build1094B());
+            frmDataList* list = FormsList(QStringLiteral("1094B"));
+            frm1094B* s = Show1094BScreen();
+            Settle();
+            ChooseAcme(list);
+            EXPECT_EQ(s->txtFilerContact->Text(), QStringLiteral("Pat Lee"));
+            s->txtTitle->SetText(QStringLiteral("CFO"));
+            act(*s);
+            break;
+        }
+        case Screen::PolicyHolder: {
+            // Ann without her state: the 1095-B's save names it, and Enter where the refusal left the
+            // cursor opens the employee screen.
+            Db().Execute(QStringLiteral("UPDATE PERSON SET STATE = '' WHERE PERSID = 1"));
+            frm1095B* f = Ann1095B();
+            dialogs.ExpectMsgBox(Containing(QStringLiteral("The policy holder's state is empty.")), ui::vbOK, QStringLiteral("1095-B"));
+            Click(frmDataListForm()->cmdSave);
+            Settle();
+            dialogs.VerifyAndClear();
+            EXPECT_TRUE(f->txt_State->HasFocus());
+            dialogs.ExpectModal(QStringLiteral("frmEmployees"), [act](ui::Form& e) {
+                EXPECT_EQ(e.Caption(), QStringLiteral("Edit Policy Holder"));
+                act(e);
+            });
+            PressKeyAtCursor(ui::vbKeyReturn);
+            break;
+        }
         case Screen::IssuerCompany: {
             // Acme without its ZIP code and contact: the 1095-B's save names the ZIP code, and Enter
             // where the refusal left the cursor opens the company screen.
@@ -291,9 +327,11 @@ protected:
         case Screen::AddCompany:
         case Screen::IssuerCompany: return static_cast<frmCompany&>(f).cmdSave;
         case Screen::EditEmployee:
-        case Screen::FormsEmployee: return static_cast<frmEmployees&>(f).cmdSave;
+        case Screen::FormsEmployee:
+        case Screen::PolicyHolder: return static_cast<frmEmployees&>(f).cmdSave;
         case Screen::F1095C: return static_cast<frm1095C&>(f).cmdSave;
-        case Screen::F1095B: return frmDataListForm()->cmdSave;
+        case Screen::F1095B:
+        case Screen::F1094B: return frmDataListForm()->cmdSave;
         case Screen::F1094C: return static_cast<frm1094C&>(f).cmdSave;
         }
         return nullptr;
@@ -507,6 +545,21 @@ std::vector<Row> Rows()
         // ... and as its boxes are left.
         {"1094-C telephone left", Screen::F1094C, Typed(&frm1094C::txt_ALE_Phone, "555"), L,
          Containing("Please enter valid contact phone number in Box 8."), "5185550100", "5185550100"},
+
+        // The 1094-B's save.
+        {"1094-B contact", Screen::F1094B, Set(&frm1094B::txtFilerContact, ""), S,
+         "Please enter a contact name for this filer.", "Pat Lee", "Pat Lee"},
+        {"1094-B telephone", Screen::F1094B, Set(&frm1094B::txtFilerPhone, ""), S,
+         "Please enter a contact phone for this filer.", "5185550100", "(518) 555-0100"},
+        {"1094-B title", Screen::F1094B, Set(&frm1094B::txtTitle, ""), S, "Please enter title for this filer.", "CFO", "CFO"},
+        // ... and as its boxes are left.
+        {"1094-B telephone left", Screen::F1094B, Typed(&frm1094B::txtFilerPhone, "555"), L,
+         Containing("Please enter a valid contact phone for this filer."), "5185550100", "(518) 555-0100"},
+
+        // Edit Policy Holder opened from a 1095-B's refusal of the holder's state: Save names it.
+        {"state of the policy holder", Screen::PolicyHolder,
+         On<frmEmployees>([](frmEmployees& f) -> ui::Control* { return f.cboState; }), S,
+         "Please complete employee's state.", "NY", "NY"},
 
         // Edit Company opened from a 1095-B's refusal of the issuer's ZIP code: the ZIP code typed,
         // Save names the contact.

@@ -154,13 +154,13 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
              FillPart2(f);
              f->txtCompCity->SetText("");
          },
-         {kNoPart2}, At(&frm1095B::txtCompName)},
-        {"code E without the issuer's telephone: the cursor still goes to line 22",
+         {kNoPart2}, At(&frm1095B::txtCompCity)},
+        {"code E without the issuer's telephone: the cursor goes to the telephone, the part's empty box",
          [](frm1095B* f) {
              f->cboCode->SetText(kCodeE);
              f->txtIssuerContact->SetText("");
          },
-         {kNoPart3}, At(&frm1095B::txtIssuerPostal)},
+         {kNoPart3}, At(&frm1095B::txtIssuerContact)},
         // The employer's and the issuer's state and ZIP code, by the rule of every address.
         {"Part II with a state the program does not know",
          [](frm1095B* f) {
