@@ -160,10 +160,9 @@ bool TakeAddressOfForm(const QString& formTable, long long companyId, long long 
     // for has no country of his own yet).
     static const std::pair<const char*, const char*> kAddress[] = {
         {"R_ADDR", "ADDRESS1"}, {"R_CITY", "CITY"}, {"R_STATE", "STATE"}, {"R_POSTALCODE", "ZIP"}};
-    const std::set<QString> form = ColumnsOf(*d, formTable), person = ColumnsOf(*d, QStringLiteral("PERSON"));
     QStringList from, into;
     for (const auto& [f, p] : kAddress)
-        if (form.count(QLatin1String(f)) && person.count(QLatin1String(p))) {
+        if (db::HasColumn(*d, formTable, QLatin1String(f)) && db::HasColumn(*d, QStringLiteral("PERSON"), QLatin1String(p))) {
             from << QLatin1String(f);
             into << QLatin1String(p) + QStringLiteral(" = ?");
         }
