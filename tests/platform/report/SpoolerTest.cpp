@@ -518,7 +518,12 @@ TEST_F(SpoolerWaitTest, APrintAfterAWaitGivenUpStartsAfreshAndPrints)
         server.SetFor(kGetPrinters, report_testing::Reply::PartBody);
         const report_testing::ServerInUse inUse(server.Address(), true);
         {
-            CancelWhen user([&] { return !server.Operations().empty(); });
+            // Given up while the stalled list is awaited: a request answered before it (the
+            // default printer's) may come first, and the wait begins only at the list.
+            CancelWhen user([&] {
+                const std::vector<quint16> ops = server.Operations();
+                return std::count(ops.begin(), ops.end(), kGetPrinters) > 0;
+            });
             EXPECT_TRUE(c.givenUp(rpt));
             EXPECT_TRUE(user.pressed);
         }
