@@ -35,7 +35,7 @@ QString FormEfiled(const QString& table, const QString& alias)
     const auto has = [d](const QString& t, const char* column) { return db::HasColumn(*d, t, QLatin1String(column)); };
     QStringList parts;
     if (has(table, "EFILE"))
-        parts << QStringLiteral("UPPER(TRIM(IFNULL(%1.EFILE, ''))) NOT IN ('', 'N')").arg(alias);
+        parts << FormEfileMarked(table, alias);
     // The e-file run's record of forms being sent, or sent with the outcome not known: such a form
     // may have been filed as it stands.
     if (has(table, "PERSID") && has(table, "ID_CLIENT") && d->TableExists(QStringLiteral("EfileSending")))
@@ -43,6 +43,14 @@ QString FormEfiled(const QString& table, const QString& alias)
                                 "AND s.PERSID = %2.PERSID AND s.ID_CLIENT = %2.ID_CLIENT)")
                      .arg(table, alias);
     return parts.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+QString FormEfileMarked(const QString& table, const QString& alias)
+{
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d || !db::HasColumn(*d, table, QStringLiteral("EFILE")))
+        return QStringLiteral("0");
+    return QStringLiteral("UPPER(TRIM(IFNULL(%1.EFILE, ''))) NOT IN ('', 'N')").arg(alias);
 }
 
 QString FormWentOut(const QString& table, const QString& alias)

@@ -40,6 +40,10 @@ struct FollowingRows {
 // e-filed: EFILE other than 'N' or empty, or recorded by the e-file run as being sent or sent with
 // the outcome not known. Only the parts the table's columns allow; "0" where it has none of them.
 QString FormEfiled(const QString& table, const QString& alias);
+// Of that condition the part the form's own column gives: EFILE other than 'N' or empty ("0" where
+// the table has no EFILE). A form e-filed by the rule but not by this is one an e-file run recorded
+// as being sent or sent with the outcome not known.
+QString FormEfileMarked(const QString& table, const QString& alias);
 // The condition that it went out: printed (PRINTED set) or e-filed.
 QString FormWentOut(const QString& table, const QString& alias);
 

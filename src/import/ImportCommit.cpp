@@ -1,4 +1,5 @@
 #include "import/ImportCommit.h"
+#include "app/FormCopy.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -168,6 +169,7 @@ private:
 
     db::Value company() const { return db::Value(static_cast<long long>(in_.companyId)); }
 
+    void checkNamed();
     void holdSendings();
     void removeStoredForms();
     void carrySendings();
@@ -205,19 +207,45 @@ void Committer::removeStoredForms()
     run(QStringLiteral("DELETE FROM ") + t_.pages + QStringLiteral(" WHERE COMPFEDID = ?"), {company()}, label);
 }
 
-// Overwrite replaces the company's forms with the workbook's, and the e-file's record of a form it
-// sent without learning the outcome goes with the old form (a trigger removes it). The employee's
-// new form is the user's new data, but the old one may be at the service already: sending the new
-// one as if nothing had gone could file twice. So the records are held across the replacement and
-// given back to the employees' new forms (an employee keeps his number through an import); the next
-// e-file names those forms and sends them only on the user's word, and passes over a record whose
-// form is now about someone else. A form that does not come back takes its record with it.
+// Overwrite: the company's forms of this type go only while they are those the question named,
+// each with its print and e-file states: a form stored, printed, e-filed or put in an e-file run
+// since (by another copy of the program on this database) stops the import, and nothing is stored.
+void Committer::checkNamed()
+{
+    if (!in_.named)
+        return;
+    const unsigned kind = in_.form == TaxForm::Form1095C ? app::k1095C : app::k1095B;
+    const std::optional<app::CompanyTaxForms> now = app::ReadCompanyTaxForms(in_.companyId, kind);
+    if (!now)
+        throw StepFailed{QString(), QStringLiteral("the company's tax forms could not be read")};
+    if (!(*now == *in_.named))
+        throw StepFailed{QString(), QStringLiteral("the company's %1 forms are no longer those named when Overwrite was chosen; the company "
+                                                   "now has %2. Please import again to be asked anew")
+                                        .arg(in_.form == TaxForm::Form1095C ? QStringLiteral("1095-C") : QStringLiteral("1095-B"),
+                                             now->Any() ? app::CompanyTaxFormsText(*now) : QStringLiteral("none"))};
+}
+
+// Overwrite replaces the company's forms with the workbook's, but what the e-file did with the old
+// ones stays true: a form marked e-filed is filed at the service, and one sent without learning the
+// outcome may be. Their records would go with the old forms (the mark in the row, the sending
+// record by a trigger), and the employee's new form, stored as never sent, would go out as a
+// second original. So both are held across the replacement and given back to the employees' new
+// forms (an employee keeps his number through an import): a form marked e-filed is not sent again
+// as an original, and the next e-file names a form of unknown outcome and sends it only on the
+// user's word, passing over a record whose form is now about someone else. A form that does not
+// come back takes its records with it.
 void Committer::holdSendings()
 {
+    const QString label = QStringLiteral("Hold e-file records");
+    const QString table = t_.code;
+    run(QStringLiteral("DROP TABLE IF EXISTS temp.ImportHeldEfiled"), {}, label);
+    run(QStringLiteral("CREATE TEMP TABLE ImportHeldEfiled AS SELECT f.COMPFEDID AS COMPANYID, f.PERSID AS PERSID, f.ID_CLIENT AS ID_CLIENT, "
+                       "f.EFILE AS EFILE FROM [%1] AS f WHERE f.COMPFEDID = ? AND %2 ORDER BY f.rowid")
+            .arg(table, app::FormEfileMarked(table, QStringLiteral("f"))),
+        {company()}, label);
     sendingsHeld_ = db_.TableExists(QStringLiteral("EfileSending"));
     if (!sendingsHeld_)
         return;
-    const QString label = QStringLiteral("Hold e-file sending records");
     run(QStringLiteral("DROP TABLE IF EXISTS temp.ImportHeldSending"), {}, label);
     run(QStringLiteral("CREATE TEMP TABLE ImportHeldSending AS SELECT * FROM EfileSending WHERE FormLink = ? AND COMPANYID = ?"),
         {t_.code, company()}, label);
@@ -225,17 +253,29 @@ void Committer::holdSendings()
 
 void Committer::carrySendings()
 {
+    const QString label = QStringLiteral("Carry e-file records");
+    // A form whose numbers did not come back: the employee's first new form takes the record.
+    const auto renumber = [&](const QString& held) {
+        run(QStringLiteral("UPDATE temp.%2 SET ID_CLIENT = (SELECT f.ID_CLIENT FROM %1 AS f WHERE f.COMPFEDID = %2.COMPANYID "
+                           "AND f.PERSID = %2.PERSID ORDER BY CAST(f.ID_CLIENT AS INTEGER) LIMIT 1) "
+                           "WHERE NOT EXISTS (SELECT 1 FROM %1 AS f WHERE f.COMPFEDID = %2.COMPANYID AND f.PERSID = %2.PERSID "
+                           "AND f.ID_CLIENT = %2.ID_CLIENT) AND EXISTS (SELECT 1 FROM %1 AS f WHERE f.COMPFEDID = %2.COMPANYID "
+                           "AND f.PERSID = %2.PERSID)")
+                .arg(t_.forms, held),
+            {}, label);
+    };
+    renumber(QStringLiteral("ImportHeldEfiled"));
+    // The new form takes the mark the old one held (the first, where two meet on one form).
+    run(QStringLiteral("UPDATE %1 SET EFILE = (SELECT h.EFILE FROM temp.ImportHeldEfiled AS h WHERE h.COMPANYID = %1.COMPFEDID "
+                       "AND h.PERSID = %1.PERSID AND h.ID_CLIENT = %1.ID_CLIENT ORDER BY h.rowid LIMIT 1) WHERE COMPFEDID = ? "
+                       "AND EXISTS (SELECT 1 FROM temp.ImportHeldEfiled AS h WHERE h.COMPANYID = %1.COMPFEDID AND h.PERSID = %1.PERSID "
+                       "AND h.ID_CLIENT = %1.ID_CLIENT)")
+            .arg(t_.forms),
+        {company()}, label);
+    run(QStringLiteral("DROP TABLE temp.ImportHeldEfiled"), {}, label);
     if (!sendingsHeld_)
         return;
-    const QString label = QStringLiteral("Carry e-file sending records");
-    // A form whose numbers did not come back: the employee's first new form takes the record.
-    run(QStringLiteral("UPDATE temp.ImportHeldSending SET ID_CLIENT = (SELECT f.ID_CLIENT FROM %1 AS f WHERE f.COMPFEDID = "
-                       "ImportHeldSending.COMPANYID AND f.PERSID = ImportHeldSending.PERSID ORDER BY CAST(f.ID_CLIENT AS INTEGER) LIMIT 1) "
-                       "WHERE NOT EXISTS (SELECT 1 FROM %1 AS f WHERE f.COMPFEDID = ImportHeldSending.COMPANYID AND f.PERSID = "
-                       "ImportHeldSending.PERSID AND f.ID_CLIENT = ImportHeldSending.ID_CLIENT) AND EXISTS (SELECT 1 FROM %1 AS f "
-                       "WHERE f.COMPFEDID = ImportHeldSending.COMPANYID AND f.PERSID = ImportHeldSending.PERSID)")
-            .arg(t_.forms),
-        {}, label);
+    renumber(QStringLiteral("ImportHeldSending"));
     // Two records may meet on one form: one is kept.
     run(QStringLiteral("INSERT OR IGNORE INTO EfileSending SELECT * FROM temp.ImportHeldSending AS h WHERE EXISTS (SELECT 1 FROM %1 AS f "
                        "WHERE f.COMPFEDID = h.COMPANYID AND f.PERSID = h.PERSID AND f.ID_CLIENT = h.ID_CLIENT) ORDER BY h.rowid")
@@ -607,6 +647,7 @@ CommitOutcome Committer::Run()
         if (staged == 0)
             return out_;   // nothing to store: Overwrite deletes nothing either
         if (!in_.append) {
+            checkNamed();
             holdSendings();
             removeStoredForms();
         }
@@ -631,8 +672,8 @@ CommitOutcome Committer::Run()
         work.Rollback();
         CommitOutcome failedOutcome;
         failedOutcome.ok = false;
-        failedOutcome.message = QStringLiteral("The imported forms could not be saved (%1: %2). Nothing of this import was stored.")
-                                    .arg(failed.label, failed.text);
+        failedOutcome.message = QStringLiteral("The imported forms could not be saved (%1). Nothing of this import was stored.")
+                                    .arg(failed.label.isEmpty() ? failed.text : failed.label + QStringLiteral(": ") + failed.text);
         return failedOutcome;
     }
     if (!work.Commit()) {
@@ -681,6 +722,8 @@ ImportStepResult SaveStaging(ImportHandOver& screen, TaxForm form)
     input.payerTin = screen.txtPayerTIN ? screen.txtPayerTIN->Text() : QString();
     input.payerName = screen.txtPayerName1 ? screen.txtPayerName1->Text() : QString();
     input.append = screen.chkAppend && screen.chkAppend->Value() != 0;
+    if (!input.append)
+        input.named = screen.formsToOverwrite.value_or(app::CompanyTaxForms{});
     const CommitOutcome outcome = Commit(input, screen.SSPanel ? showOnPanel : nullptr, screen.SSPanel);
     if (!outcome.ok)
         return ImportStepResult::Failed(outcome.message);

@@ -8,8 +8,10 @@
 // rebuilds more (the 1094-C after a 1095-C import) opens its own unit of work around the call, and
 // the commit's becomes part of it.
 #pragma once
+#include "app/CompanyForms.h"
 #include "import/ImportHandOver.h"
 #include <QString>
+#include <optional>
 
 namespace import_commit {
 
@@ -21,6 +23,10 @@ struct CommitInput {
     QString payerTin;      // the company's TIN, stored as COMP_ID of every new employee
     QString payerName;     // the company's name, for the EfileLog row
     bool append = false;   // false: Overwrite, the company's stored forms of this type go first
+    // Overwrite: the company's forms of this type as the question named them (app::ReadCompanyTaxForms
+    // of the one kind). The commit stores nothing when they are no longer these, read again in its
+    // unit of work. Nothing: no question was asked, and nothing is compared.
+    std::optional<app::CompanyTaxForms> named;
 };
 
 struct CommitOutcome {
@@ -36,7 +42,8 @@ using CaptionSink = void (*)(void* context, const QString& caption);
 
 CommitOutcome Commit(const CommitInput& input, CaptionSink caption = nullptr, void* context = nullptr);
 
-// The import screen's way in: reads txtCompID, txtPayerTIN, txtPayerName1 and chkAppend, shows
+// The import screen's way in: reads txtCompID, txtPayerTIN, txtPayerName1, chkAppend and (for
+// Overwrite) formsToOverwrite, the forms the question named (none when it named none), shows
 // the stage captions in SSPanel and leaves the last numbered PERSID in txtTIN.
 ImportStepResult SaveStaging(ImportHandOver& screen, TaxForm form);
 

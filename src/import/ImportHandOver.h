@@ -2,8 +2,10 @@
 // read and write (the screen derives from ImportHandOver, so each control keeps its screen's
 // name), and the outcome of a step, so that the import road can stop and say why.
 #pragma once
+#include "app/CompanyForms.h"
 #include <QString>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -24,6 +26,10 @@ struct ImportHandOver {
     ui::TextBox* txtPayerName1 = nullptr;   // the company's name, for its e-file status row
     ui::CheckBox* chkAppend = nullptr;      // ticked: Add; clear: Overwrite the company's forms
     ui::TextBox* txtTIN = nullptr;          // the last employee whose forms the commit numbered
+    // The company's forms the Overwrite / Add question named when the user answered Overwrite,
+    // read as they stood then (nothing for Add, Cancel or a question that named none): the save
+    // deletes or replaces them only while they are still these, read again in its unit of work.
+    std::optional<app::CompanyTaxForms> formsToOverwrite;
     // The cells of gridExcel too long to show whole (the grid shows them cut): their whole text by
     // grid row and column, for the row copy.
     std::map<std::pair<int, int>, QString> longCells;

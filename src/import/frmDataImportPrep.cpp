@@ -460,36 +460,54 @@ void frmDataImportPrep::cmdImport_Click()
         return refuse(QStringLiteral("Please select type of tax form."));
 
     QString question;
-    // Overwriting the employees deletes the company's tax forms too: the question names them, with
-    // their counts, before anything is done, so that Add or Cancel keeps them.
-    CompanyTaxForms forms;
+    // Overwriting the employees deletes the company's tax forms, and overwriting a form list the
+    // company's forms of that kind: the question names them, with their counts and how many were
+    // printed and e-filed, before anything is done, so that Add or Cancel keeps them.
+    qint32 id = 0;
+    const unsigned kinds = formText == kEmployeesList ? app::kAllTaxForms : formCode == QLatin1String("1095B") ? app::k1095B : app::k1095C;
+    const std::optional<app::CompanyTaxForms> stored = IdFromText(txtCompID->Text(), id) ? app::ReadCompanyTaxForms(id, kinds) : std::nullopt;
+    if (!stored)
+        return refuse(QStringLiteral("The company's tax forms could not be read. Nothing was imported."));
+    const app::CompanyTaxForms& forms = *stored;
     if (formText == kEmployeesList) {
-        qint32 id = 0;
-        const std::optional<CompanyTaxForms> stored = IdFromText(txtCompID->Text(), id) ? ReadCompanyTaxForms(id) : std::nullopt;
-        if (!stored)
-            return refuse(QStringLiteral("The company's tax forms could not be read. Nothing was imported."));
-        forms = *stored;
         question = QStringLiteral("You are about to import a list of employees for this company?     ") + kCrLf + kCrLf +
                    QStringLiteral("Please select whether you would like to overwrite existing employee records or add to existing employee records.") +
                    kCrLf;
         if (forms.Any())
-            question += kCrLf + QStringLiteral("Overwrite also deletes all tax forms of this company: ") + CompanyTaxFormsText(forms) +
+            question += kCrLf + QStringLiteral("Overwrite also deletes all tax forms of this company: ") + app::CompanyTaxFormsText(forms) +
                         QStringLiteral(". This cannot be undone. Add keeps the employees and their forms; Cancel changes nothing.") + kCrLf;
-    } else
+    } else {
         question = QStringLiteral("You are about to import a list of tax data of ") + formText + QStringLiteral(" for this company?  ") +
                    kCrLf + kCrLf + QStringLiteral("Please select whether you would like to overwrite existing ") + formText +
                    QStringLiteral(" records ") + QStringLiteral("or add to existing ") + formText + QStringLiteral(" records.");
+        if (forms.Any()) {
+            question += kCrLf + kCrLf + QStringLiteral("Overwrite deletes all ") + formText + QStringLiteral(" forms of this company: ") +
+                        app::CompanyTaxFormsText(forms) + QStringLiteral(". This cannot be undone.");
+            // A form that went to the service stays filed there: the employee's new form keeps that
+            // record, so that the e-file never sends it as a second original unasked.
+            if (forms.efiled1095C + forms.efiled1095B > 0)
+                question += QStringLiteral(" The new form of an employee whose form was e-filed keeps that mark: the e-file does not send "
+                                           "it again as an original.");
+            if (forms.sending1095C + forms.sending1095B > 0)
+                question += QStringLiteral(" The new form of an employee whose form was sent by e-file with the outcome not known keeps "
+                                           "that record: the next e-file asks before sending it.");
+            question += QStringLiteral(" Add keeps the stored forms; Cancel changes nothing.");
+        }
+    }
     const int answer = ui::dialogs().MessageBoxEx(question, kTitle, {QStringLiteral("Overwrite"), QStringLiteral("Add"), QStringLiteral("Cancel")},
                                                   ui::vbQuestion, 3);
     if (answer != 1 && answer != 2) {
         chkAppend->SetValue(0);
-        formsToOverwrite = CompanyTaxForms{};
+        formsToOverwrite.reset();
         txtExcelRecord->SetText(QString());
         cmdImport->SetEnabled(false);
         return;
     }
     chkAppend->SetValue(answer == 2 ? 1 : 0);
-    formsToOverwrite = answer == 1 ? forms : CompanyTaxForms{};
+    if (answer == 1)
+        formsToOverwrite = forms;
+    else
+        formsToOverwrite.reset();
 
     if (optSpreadsheet->Value()) {
         if (formText == kEmployeesList) {
@@ -605,24 +623,34 @@ void frmDataImportPrep::cmdDBReset_Click()
     const QString code = FormCodeOf(formText);
     if (code.isEmpty() && formText != kEmployeesList)
         return;
-    // The employees take the company's tax forms with them: the question names those too.
-    QString formsGo;
-    if (code.isEmpty()) {
-        const std::optional<CompanyTaxForms> forms = ReadCompanyTaxForms(id);
-        if (!forms) {
-            ui::MsgBox(QStringLiteral("The company's tax forms could not be read. Nothing was deleted."), ui::vbOKOnly + ui::vbCritical,
-                       QStringLiteral("Delete Data"));
-            return;
-        }
-        if (forms->Any())
-            formsGo = QStringLiteral("All tax forms of this company are deleted with them: ") + CompanyTaxFormsText(*forms) +
-                      QStringLiteral(".") + kCrLf;
+    // Everything that goes is named, with how many were printed and e-filed: the employees take
+    // all the company's tax forms with them; a form list takes its forms and the company's
+    // transmittal of their kind, with all its screen stored.
+    const unsigned kinds = code.isEmpty()                   ? unsigned(app::kAllTaxForms)
+                           : code == QLatin1String("1095B") ? unsigned(app::k1095B | app::k1094B)
+                                                            : unsigned(app::k1095C | app::k1094C);
+    const std::optional<app::CompanyTaxForms> forms = app::ReadCompanyTaxForms(id, kinds);
+    if (!forms) {
+        ui::MsgBox(QStringLiteral("The company's tax forms could not be read. Nothing was deleted."), ui::vbOKOnly + ui::vbCritical,
+                   QStringLiteral("Delete Data"));
+        return;
     }
+    QString formsGo;
+    if (forms->Any())
+        formsGo = (code.isEmpty() ? QStringLiteral("All tax forms of this company are deleted with them: ")
+                                  : QStringLiteral("This deletes the company's ")) +
+                  app::CompanyTaxFormsText(*forms) +
+                  (!code.isEmpty() && forms->forms1094C + forms->forms1094B > 0
+                       ? QStringLiteral(", with all that was entered on the ") +
+                             (code == QLatin1String("1095B") ? QStringLiteral("1094-B") : QStringLiteral("1094-C")) +
+                             QStringLiteral(" screen")
+                       : QString()) +
+                  QStringLiteral(".") + kCrLf;
     const QString question = code.isEmpty()
                                  ? QStringLiteral("Are you sure you want to delete all employees for this company?") + kCrLf + formsGo +
                                        QStringLiteral("This action cannot be undone.")
                                  : QStringLiteral("Are you sure you want to delete all ") + formText + QStringLiteral("s for this company?") +
-                                       kCrLf + QStringLiteral("This action cannot be undone.");
+                                       kCrLf + formsGo + QStringLiteral("This action cannot be undone.");
     // A deletion is never the answer Enter gives.
     if (ui::MsgBox(question, ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2, QStringLiteral("Delete Data")) != ui::vbYes)
         return;
@@ -635,6 +663,16 @@ void frmDataImportPrep::cmdDBReset_Click()
         if (ok)
             ok = gDatabase().Run(sql, params, label, &error);
     };
+    // Only the forms the question named go: a form stored, printed or put in an e-file run since
+    // (by another copy of the program on this database) keeps everything, and the user is asked anew.
+    if (const std::optional<app::CompanyTaxForms> now = app::ReadCompanyTaxForms(id, kinds); !now || !(*now == *forms)) {
+        work.Rollback();
+        ui::MsgBox(QStringLiteral("The company's tax forms changed after the question (they are now: ") +
+                       (now ? (now->Any() ? app::CompanyTaxFormsText(*now) : QStringLiteral("none")) : QStringLiteral("not readable")) +
+                       QStringLiteral("). Nothing was deleted. Please click Reset Database again to be asked anew."),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Delete Data"));
+        return;
+    }
     if (code.isEmpty()) {
         run(QStringLiteral("DELETE FROM PERSON WHERE COMPANYID = ?"), {company}, QStringLiteral("Reset PERSON TABLE"));
         if (ok) {

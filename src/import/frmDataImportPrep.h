@@ -27,7 +27,8 @@ public:
     ui::CommandButton* cmdClose;
 
     // Hidden hand-over boxes (txtCompID, txtExcelRecord, lblDirectory, gridExcel, SSPanel,
-    // txtPayerTIN, txtPayerName1, chkAppend and txtTIN come from ImportHandOver).
+    // txtPayerTIN, txtPayerName1, chkAppend, txtTIN and formsToOverwrite come from
+    // ImportHandOver).
     ui::TextBox* txtFormList;
     ui::TextBox* txtPayerName2;
     ui::TextBox* txtPayerAddress;
@@ -38,9 +39,6 @@ public:
     ui::TextBox* txtOriginal;
     ui::TextBox* txtErrors;
     ui::TextBox* txtTotal;
-    // The company's tax forms the Overwrite / Add question named when the user answered Overwrite
-    // to an employee list (none otherwise): the save deletes them only while they are still these.
-    CompanyTaxForms formsToOverwrite;
 
     // Empties cboCompany and lists every company, by name, each entry led by its office code.
     void PayerList();

@@ -232,15 +232,17 @@ ImportStepResult SaveImportedTaxData(frmDataImportPrep& screen)
     if (result.ok && code == QLatin1String("1095C") && !Build1094CForCompany(QString::number(id)))
         result = ImportStepResult::Failed(QStringLiteral("The company's 1094-C could not be rebuilt. Nothing of this import was stored."));
     if (result.ok) {
-        // Every employee's country name from the country list, by the country code.
+        // Every employee's country name from the country list, by the country code: the importing
+        // company's employees only, never another company's.
         Steps steps;
-        steps.Run(QStringLiteral("UPDATE PERSON SET CountryCode = '' WHERE CountryCode IS NULL"), {},
+        const db::Value company(static_cast<long long>(id));
+        steps.Run(QStringLiteral("UPDATE PERSON SET CountryCode = '' WHERE CountryCode IS NULL AND COMPANYID = ?"), {company},
                   QStringLiteral("Update CountryCode field in PERSON table"));
-        steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = '' WHERE CountryName IS NULL"), {},
+        steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = '' WHERE CountryName IS NULL AND COMPANYID = ?"), {company},
                   QStringLiteral("Update CountryName field in PERSON table"));
         steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = (SELECT c.CountryName FROM SSA_Country c WHERE c.CountryCode = PERSON.CountryCode "
-                                 "LIMIT 1) WHERE CountryCode IN (SELECT CountryCode FROM SSA_Country)"),
-                  {}, QStringLiteral("Update CountryName field in PERSON table"));
+                                 "LIMIT 1) WHERE CountryCode IN (SELECT CountryCode FROM SSA_Country) AND COMPANYID = ?"),
+                  {company}, QStringLiteral("Update CountryName field in PERSON table"));
         if (!steps.ok())
             result = ImportStepResult::Failed(QStringLiteral("The employees' countries could not be updated (") + steps.error() +
                                               QStringLiteral("). Nothing of this import was stored."));

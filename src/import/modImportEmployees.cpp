@@ -222,63 +222,6 @@ QString EmployeeTinFinding(const QString& tin)
     return QString();
 }
 
-std::optional<CompanyTaxForms> ReadCompanyTaxForms(long long companyId)
-{
-    if (!Db())
-        return std::nullopt;
-    const QString count1095 = QStringLiteral("(SELECT COUNT(*) FROM [%1] WHERE COMPFEDID = ?), "
-                                             "(SELECT COUNT(*) FROM [%1] WHERE COMPFEDID = ? AND PRINTED <> 0), "
-                                             "(SELECT COUNT(*) FROM [%1] WHERE COMPFEDID = ? AND EFILE = 'Y')");
-    const QString count1094 = QStringLiteral("(SELECT COUNT(*) FROM [%1] WHERE COMPFEDID = ?)");
-    try {
-        auto rs = Db()->OpenRecordset(QStringLiteral("SELECT ") + count1095.arg(QLatin1String("1095C")) + QStringLiteral(", ") +
-                                          count1095.arg(QLatin1String("1095B")) + QStringLiteral(", ") +
-                                          count1094.arg(QLatin1String("1094C")) + QStringLiteral(", ") +
-                                          count1094.arg(QLatin1String("1094B")),
-                                      std::vector<db::Value>(8, db::Value(companyId)), db::dbOpenSnapshot);
-        const auto n = [&rs](int i) { return rs->Fields(i).toLongLong(); };
-        CompanyTaxForms forms;
-        forms.forms1095C = n(0);
-        forms.printed1095C = n(1);
-        forms.efiled1095C = n(2);
-        forms.forms1095B = n(3);
-        forms.printed1095B = n(4);
-        forms.efiled1095B = n(5);
-        forms.forms1094C = n(6);
-        forms.forms1094B = n(7);
-        return forms;
-    } catch (const db::Error&) {
-        return std::nullopt;
-    }
-}
-
-QString CompanyTaxFormsText(const CompanyTaxForms& forms)
-{
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    QStringList kinds;
-    const auto kind = [&](long long count, const char* form, long long printed, long long efiled) {
-        if (count == 0)
-            return;
-        QString text = us.toString(count) + (count == 1 ? QStringLiteral(" Form ") : QStringLiteral(" Forms ")) + QLatin1String(form);
-        QStringList marks;
-        if (printed > 0)
-            marks << us.toString(printed) + QStringLiteral(" printed");
-        if (efiled > 0)
-            marks << us.toString(efiled) + QStringLiteral(" e-filed");
-        if (!marks.isEmpty())
-            text += QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        kinds << text;
-    };
-    kind(forms.forms1095C, "1095-C", forms.printed1095C, forms.efiled1095C);
-    kind(forms.forms1095B, "1095-B", forms.printed1095B, forms.efiled1095B);
-    kind(forms.forms1094C, "1094-C", 0, 0);
-    kind(forms.forms1094B, "1094-B", 0, 0);
-    if (kinds.size() < 2)
-        return kinds.join(QString());
-    const QString last = kinds.takeLast();
-    return kinds.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-}
-
 ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
 {
     const QString refusal = QStringLiteral("Wrong worksheet for ") + screen.cboTaxForm->Text() + QStringLiteral(" is selected.") +
@@ -551,13 +494,16 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     // named, so that a company whose forms are no longer those keeps everything. Add adds the
     // rows of the file and changes nothing stored: every stored employee keeps his number, his
     // forms (printed, e-filed or not) and every column as stored.
+    // The forms are compared one by one, with their print and e-file states: a form printed, put in
+    // an e-file run or marked e-filed since the question (by another copy of the program on this
+    // database) is not one the question named as it is now.
     if (steps.ok() && !append) {
-        const std::optional<CompanyTaxForms> now = ReadCompanyTaxForms(id);
+        const std::optional<app::CompanyTaxForms> now = app::ReadCompanyTaxForms(id);
         if (!now)
             steps.Fail(QStringLiteral("the company's tax forms could not be read"));
-        else if (!(*now == screen.formsToOverwrite))
+        else if (!(*now == screen.formsToOverwrite.value_or(app::CompanyTaxForms{})))
             steps.Fail(QStringLiteral("the company's tax forms are no longer those named when Overwrite was chosen; the company now has ") +
-                       (now->Any() ? CompanyTaxFormsText(*now) : QStringLiteral("none")) +
+                       (now->Any() ? app::CompanyTaxFormsText(*now) : QStringLiteral("none")) +
                        QStringLiteral(". Please import again to be asked anew"));
     }
     if (!append) {

@@ -10,6 +10,7 @@
 // so that a failure leaves the company's employees as they were, and a list whose rows all fail
 // changes nothing stored.
 #pragma once
+#include "app/CompanyForms.h"
 #include "import/ImportHandOver.h"
 #include "import/StagingCopy.h"
 #include <optional>
@@ -26,26 +27,11 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen);
 ImportStepResult LoadImportPayees(frmDataImportPrep& screen);
 // The checks, the error list and the save into PERSON: Add adds the rows of the file and leaves
 // every stored employee and form as it was; Overwrite replaces the company's employees and deletes
-// its tax forms, provided they are still those the question named (screen.formsToOverwrite). With
+// its tax forms, provided they are still those the question named (screen.formsToOverwrite: the
+// forms themselves, with their print and e-file states, read again in the save's unit of work). With
 // no row left after the checks, the company's employees and forms stay as they were. The counts
 // go to txtOriginal, txtErrors and txtTotal (rows read = rows listed + rows imported).
 ImportStepResult SaveImportedPayees(frmDataImportPrep& screen);
-
-// A company's tax forms as the user knows them: the forms of each kind, and of the 1095s those
-// printed and those e-filed. Replacing or deleting the company's employees deletes them all.
-struct CompanyTaxForms {
-    long long forms1095C = 0, printed1095C = 0, efiled1095C = 0;
-    long long forms1095B = 0, printed1095B = 0, efiled1095B = 0;
-    long long forms1094C = 0, forms1094B = 0;
-
-    bool Any() const { return forms1095C + forms1095B + forms1094C + forms1094B > 0; }
-    bool operator==(const CompanyTaxForms&) const = default;
-};
-// The company's tax forms now; nothing when they cannot be read.
-std::optional<CompanyTaxForms> ReadCompanyTaxForms(long long companyId);
-// The forms in words, "2 Forms 1095-C (1 printed, 1 e-filed), 1 Form 1095-B and 1 Form 1094-C";
-// the empty text for none.
-QString CompanyTaxFormsText(const CompanyTaxForms& forms);
 
 // The columns A to P of "RecipientList" in the staging table's order, with their rules.
 const std::vector<import_staging::StagingColumn>& EmployeeListColumns();

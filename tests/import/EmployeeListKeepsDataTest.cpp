@@ -4,6 +4,7 @@
 // the company's employees and deletes its tax forms only after the question named them with their
 // counts; Cancel changes nothing.
 #include "ImportScreenFixture.h"
+#include "WholeDatabase.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportEmployees.h"
 #include "platform/workbook/WorkbookWriter.h"
@@ -11,7 +12,10 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -20,64 +24,6 @@ using namespace import_screen_test;
 namespace {
 
 using Fields = std::map<QString, QString>;
-
-// Every row of every table, each with all its columns (a Null told from an empty text), led by the
-// company it belongs to where the table has a company column ("*" where it has none).
-std::map<QString, QStringList> WholeDatabase()
-{
-    std::map<QString, QStringList> tables;
-    auto names = Db().OpenRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), {},
-                                    db::dbOpenSnapshot);
-    for (; !names->Eof(); names->MoveNext()) {
-        const QString table = names->Fields(0).toString();
-        QStringList& rows = tables[table];
-        auto rs = Db().OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table), {}, db::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            QString company = QStringLiteral("*");
-            QStringList values;
-            for (int i = 0; i < rs->FieldCount(); ++i) {
-                const db::Field f = rs->Fields(i);
-                const db::Value v = f.value();
-                values << (v.isNull() ? QStringLiteral("<Null>") : v.toString());
-                if (f.Name().compare(QLatin1String("COMPANYID"), Qt::CaseInsensitive) == 0 ||
-                    f.Name().compare(QLatin1String("COMPFEDID"), Qt::CaseInsensitive) == 0)
-                    company = values.back();
-            }
-            rows << company + QChar(0x1f) + values.join(QChar(0x1e));
-        }
-    }
-    return tables;
-}
-
-// The rows that went and came, table by table: "PERSON: -7 +7 +7; 1095C: -7" names the company of
-// each row removed (-) and added (+); a stored row of which any column changed shows as one of each.
-// The empty text: the database is as it was.
-QString Changes(const std::map<QString, QStringList>& before, const std::map<QString, QStringList>& after)
-{
-    QStringList out;
-    std::map<QString, QStringList> all = before;
-    for (const auto& [table, rows] : after)
-        all.emplace(table, QStringList());
-    for (const auto& [table, unused] : all) {
-        QStringList gone = before.count(table) ? before.at(table) : QStringList();
-        QStringList came = after.count(table) ? after.at(table) : QStringList();
-        for (int i = gone.size() - 1; i >= 0; --i)
-            if (const int at = came.indexOf(gone[i]); at >= 0) {
-                came.removeAt(at);
-                gone.removeAt(i);
-            }
-        if (gone.isEmpty() && came.isEmpty())
-            continue;
-        QStringList marks;
-        for (const QString& row : gone)
-            marks << QStringLiteral("-") + row.section(QChar(0x1f), 0, 0);
-        for (const QString& row : came)
-            marks << QStringLiteral("+") + row.section(QChar(0x1f), 0, 0);
-        std::stable_sort(marks.begin(), marks.end(), [](const QString& a, const QString& b) { return a.front() > b.front(); });
-        out << table + QStringLiteral(": ") + marks.join(QLatin1Char(' '));
-    }
-    return out.join(QStringLiteral("; "));
-}
 
 const QString kQuestion = QStringLiteral("You are about to import a list of employees for this company?     \r\n\r\n"
                                          "Please select whether you would like to overwrite existing employee records or add to existing "
@@ -161,7 +107,8 @@ struct FormsCase {
 
 void PrintTo(const FormsCase& c, std::ostream* os) { *os << c.name; }
 
-class EmployeeListOverForms : public EmployeeListKeeps, public testing::WithParamInterface<FormsCase> {
+// Three employees (Old Timer 1, Kim Park 2, Lou Fay 3), and no form of the company but a case's.
+class ThreeEmployees : public EmployeeListKeeps {
 protected:
     void SetUp() override
     {
@@ -175,6 +122,8 @@ protected:
                      "(2, 7, '412-34-5678', 'Kim', 'Park', '412-34-5678   Park, Kim'), (3, 7, '523-45-6789', 'Lou', 'Fay', '523-45-6789   Fay, Lou')");
     }
 };
+
+class EmployeeListOverForms : public ThreeEmployees, public testing::WithParamInterface<FormsCase> {};
 
 const QString kPrinted1095C = QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, FINISHED, PRINTED) VALUES (7, 1, '1', '999-00-0001', -1, -1)");
 const QString kEfiled1095C = QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, FINISHED, EFILE) VALUES (7, 2, '1', '412-34-5678', -1, 'Y')");
@@ -237,14 +186,14 @@ TEST_F(EmployeeListKeeps, OverwriteDeletesNoFormTheQuestionDidNotName)
     const QString path = Workbook();
     Choose(CompanyEntry(0), "Employees List", "2");
     screen->chkAppend->SetValue(0);
-    const std::optional<CompanyTaxForms> stored = ReadCompanyTaxForms(7);
+    const std::optional<app::CompanyTaxForms> stored = app::ReadCompanyTaxForms(7);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(CompanyTaxFormsText(*stored), "1 Form 1095-C and 1 Form 1094-C");
+    EXPECT_EQ(app::CompanyTaxFormsText(*stored), "1 Form 1095-C and 1 Form 1094-C");
     const struct {
         const char* name;
-        CompanyTaxForms named;
-    } cases[] = {{"none named", CompanyTaxForms{}}, {"one form fewer named", [&] {
-                                                         CompanyTaxForms fewer = *stored;
+        app::CompanyTaxForms named;
+    } cases[] = {{"none named", app::CompanyTaxForms{}}, {"one form fewer named", [&] {
+                                                         app::CompanyTaxForms fewer = *stored;
                                                          fewer.forms1094C = 0;
                                                          return fewer;
                                                      }()}};
@@ -353,10 +302,10 @@ TEST_P(EmployeeListBesideOlderLayouts, LeavesEveryStoredPersonAsStored)
             Db().Execute("INSERT INTO PERSON (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
         }
     }
-    const std::optional<CompanyTaxForms> forms = ReadCompanyTaxForms(7);
+    const std::optional<app::CompanyTaxForms> forms = app::ReadCompanyTaxForms(7);
     ASSERT_TRUE(forms);
     const auto before = WholeDatabase();
-    Import(answer, QuestionNaming(CompanyTaxFormsText(*forms)));
+    Import(answer, QuestionNaming(app::CompanyTaxFormsText(*forms)));
     if (answer == kAdd) {
         EXPECT_EQ(Changes(before, WholeDatabase()), "PERSON: +7 +7");
         EXPECT_EQ(NewHires(), "13|102-33-4444|102-33-4444   Ray, Bob|-1;14|301-22-3333|301-22-3333   Lee, Ann|-1");
@@ -375,4 +324,280 @@ INSTANTIATE_TEST_SUITE_P(BothModes, EmployeeListBesideOlderLayouts,
                              return std::get<0>(info.param).name + (std::get<1>(info.param) == kAdd ? "_Add" : "_Overwrite");
                          });
 
+
+// --- Forms in every e-file state, under each import and each answer -------------------------------
+//
+// Kim Park's form, in one e-file state or another, under the employee list's import and the form
+// imports, answered Overwrite, Add or Cancel. The question names the form for what it is (by the
+// program's one rule of an e-filed form: the mark on the form, or the e-file run's record of it);
+// Add and Cancel change nothing stored; the employee list's Overwrite deletes it with its records;
+// a form import's Overwrite gives Kim's new form the record of what the e-file did with the old one,
+// so that it never goes out as a second original unasked.
+
+enum class Route { EmployeeList, Form1095C, Form1095B };
+
+// What an import that lists its only record changes: the list.
+const QString kListedOnly = QStringLiteral("TempPayeeErr: +7");
+
+struct EfileState {
+    std::string name;
+    Fields columns;   // the form's columns beside its key, finished and recipient
+    QString sending;  // the e-file run's record of it: "S" being sent, "U" outcome not known, or none
+    QString marks;    // how the question names it after "1 Form 1095-C"
+    QString kept;     // Kim's new form after a form import's Overwrite: PRINTED|EFILE|record
+};
+
+void PrintTo(const EfileState& c, std::ostream* os) { *os << c.name; }
+
+std::vector<EfileState> EfileStates()
+{
+    const QString sent = QStringLiteral(" (1 sent by e-file with the outcome not known)");
+    return {
+        {"NeverSent", {}, "", "", "0|N|"},
+        {"Printed", {{"PRINTED", "-1"}, {"YEAR", "94"}}, "", " (1 printed)", "0|N|"},
+        {"Efiled", {{"EFILE", "Y"}}, "", " (1 e-filed)", "0|Y|"},
+        {"AnotherEfileMark", {{"EFILE", "X"}}, "", " (1 e-filed)", "0|X|"},
+        {"InAnEfileRun", {}, "S", sent, "0|N|S"},
+        {"SentOutcomeNotKnown", {}, "U", sent, "0|N|U"},
+        {"PrintedEfiledAndRecorded", {{"PRINTED", "-1"}, {"YEAR", "94"}, {"EFILE", "Y"}}, "U", " (1 printed, 1 e-filed)", "0|Y|U"},
+    };
+}
+
+using EfileParam = std::tuple<EfileState, Route, Answer>;
+
+QString FormCode(Route route) { return route == Route::Form1095B ? QStringLiteral("1095B") : QStringLiteral("1095C"); }
+QString FormName(Route route) { return route == Route::Form1095B ? QStringLiteral("1095-B") : QStringLiteral("1095-C"); }
+
+// The form imports' question, naming the forms Overwrite deletes.
+QString FormQuestion(Route route, const EfileState& c)
+{
+    const QString form = FormName(route);
+    QString q = "You are about to import a list of tax data of " + form + " for this company?  \r\n\r\nPlease select whether you would "
+                "like to overwrite existing " + form + " records or add to existing " + form + " records.\r\n\r\nOverwrite deletes all " +
+                form + " forms of this company: 1 Form " + form + c.marks + ". This cannot be undone.";
+    if (c.columns.count("EFILE"))
+        q += " The new form of an employee whose form was e-filed keeps that mark: the e-file does not send it again as an original.";
+    else if (!c.sending.isEmpty())
+        q += " The new form of an employee whose form was sent by e-file with the outcome not known keeps that record: the next e-file "
+             "asks before sending it.";
+    return q + " Add keeps the stored forms; Cancel changes nothing.";
+}
+
+class EfiledFormsGo : public ThreeEmployees, public testing::WithParamInterface<EfileParam> {
+protected:
+    // Kim Park's finished form in the state, with its page.
+    void StoreKimsForm(Route route, const EfileState& c)
+    {
+        Fields form{{"COMPFEDID", "7"}, {"PERSID", "2"}, {"ID_CLIENT", "1"}, {"R_FNAME", "Kim"}, {"R_LNAME", "Park"},
+                    {"R_SSN", "412-34-5678"}, {"FINISHED", "-1"}};
+        for (const auto& [column, value] : c.columns)
+            form[column] = value;
+        import_fixture::Insert("[" + FormCode(route) + "]", form);
+        import_fixture::Insert("[" + FormCode(route) + "2]", {{"COMPFEDID", "7"}, {"PERSID", "2"}, {"ID_CLIENT", "1"}});
+        if (!c.sending.isEmpty())
+            Db().Execute("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State, SentAt) VALUES (?, 7, 2, '1', ?, "
+                         "'2016-01-20 10:00:00')",
+                         {FormCode(route), c.sending});
+    }
+
+    // A workbook of Kim Park's form, given again.
+    QString KimsNewForm(Route route)
+    {
+        Fields row = WithAddress({{"R_FNAME", "Kim"}, {"R_LNAME", "Park"}, {"R_SSN", "412-34-5678"}});
+        if (route == Route::Form1095B)
+            row["POLICY_ORIGIN"] = "B";
+        else
+            row["CODE_14_ALL"] = "1A";
+        return Workbook1095C({row}, route == Route::Form1095B);
+    }
+
+    // Kim's forms of the kind as stored: PRINTED|EFILE|the e-file run's record.
+    static QString KimsForms(Route route)
+    {
+        return Rows(QStringLiteral("SELECT IFNULL(f.PRINTED, 0), f.EFILE, IFNULL((SELECT group_concat(s.State) FROM EfileSending AS s "
+                                   "WHERE s.FormLink = '%1' AND s.COMPANYID = f.COMPFEDID AND s.PERSID = f.PERSID AND s.ID_CLIENT = "
+                                   "f.ID_CLIENT), '') FROM [%1] AS f WHERE f.COMPFEDID = 7 AND f.PERSID = 2")
+                        .arg(FormCode(route)));
+    }
+};
+
+TEST_P(EfiledFormsGo, TheQuestionNamesThemAndTheirFilingIsNeverForgotten)
+{
+    const auto& [c, route, answer] = GetParam();
+    StoreKimsForm(route, c);
+    const auto before = WholeDatabase();
+    if (route == Route::EmployeeList) {
+        Import(answer, QuestionNaming("1 Form 1095-C" + c.marks));
+    } else {
+        const QString path = KimsNewForm(route);
+        Choose(CompanyEntry(0), FormName(route), "1");
+        dialogs.ExpectMessageBoxEx(FormQuestion(route, c), answer, "Import Data");
+        if (answer != kCancel)
+            dialogs.ExpectOpenFile(path);
+        // Add lists an employee who has a finished form: nothing is stored.
+        if (answer == kAdd)
+            dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+        const size_t shown = dialogs.Shown().size();
+        Click(screen->cmdImport);
+        ASSERT_GT(dialogs.Shown().size(), shown);
+        EXPECT_EQ(dialogs.Shown()[shown].defaultButton, kCancel);
+        dialogs.VerifyAndClear();
+    }
+    const QString changes = Changes(before, WholeDatabase());
+    const QString table = FormCode(route);
+    if (answer == kCancel) {
+        EXPECT_EQ(changes, "");
+    } else if (route == Route::EmployeeList) {
+        EXPECT_EQ(changes, answer == kAdd ? QString("PERSON: +7 +7")
+                                          : table + ": -7; " + table + "2: -7; " + (c.sending.isEmpty() ? "" : "EfileSending: -7; ") +
+                                                kEmployeesReplaced);
+    } else if (answer == kAdd) {
+        // Kim is listed: only the import's list of what it did not store changes.
+        EXPECT_EQ(changes, kListedOnly);
+        EXPECT_EQ(screen->txtOriginal->Text() + "/" + screen->txtErrors->Text() + "/" + screen->txtTotal->Text(), "1/1/0");
+    } else {
+        // Kim's new form, never printed, keeps the record of what the e-file did with the old one.
+        EXPECT_EQ(KimsForms(route), c.kept);
+        EXPECT_FALSE(changes.contains("123456")) << changes.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStateRouteAndAnswer, EfiledFormsGo,
+                         testing::Combine(testing::ValuesIn(EfileStates()),
+                                          testing::Values(Route::EmployeeList, Route::Form1095C, Route::Form1095B),
+                                          testing::Values(kOverwrite, kAdd, kCancel)),
+                         [](const testing::TestParamInfo<EfileParam>& info) {
+                             const Route route = std::get<1>(info.param);
+                             const Answer answer = std::get<2>(info.param);
+                             return std::get<0>(info.param).name +
+                                    (route == Route::EmployeeList ? "_EmployeeList" : route == Route::Form1095C ? "_1095C" : "_1095B") +
+                                    (answer == kOverwrite ? "_Overwrite" : answer == kAdd ? "_Add" : "_Cancel");
+                         });
+
+// The dialogs of a user while another copy of the program works on the same database: `meanwhile`
+// runs once, when the file dialog (after the Overwrite answer) or the first message box comes up.
+class MeanwhileDialogs : public testing_support::ScriptedDialogs {
+public:
+    std::function<void()> meanwhile;
+
+protected:
+    void Now()
+    {
+        if (meanwhile)
+            std::exchange(meanwhile, nullptr)();
+    }
+    QString DoGetOpenFileName(const ui::FileDialogOptions& options) override
+    {
+        Now();
+        return ScriptedDialogs::DoGetOpenFileName(options);
+    }
+    int DoMsgBox(const QString& prompt, int style, const QString& title) override
+    {
+        Now();
+        return ScriptedDialogs::DoMsgBox(prompt, style, title);
+    }
+};
+
+// Overwrite deletes the forms the question named, compared one by one with their print and e-file
+// states in the save's unit of work: a form put in an e-file run after the question (its count
+// unchanged beside it) stops the import, and nothing is stored.
+TEST_F(ThreeEmployees, OverwriteStopsWhenAFormWasPutInAnEfileRunAfterTheQuestion)
+{
+    // Kim's form was in a run that the service refused; Lou's was never sent.
+    Db().Execute("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, FINISHED) VALUES (7, 2, '1', '412-34-5678', -1), "
+                 "(7, 3, '1', '523-45-6789', -1)");
+    Db().Execute("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES ('1095C', 7, 2, '1', 'S')");
+    const QString named = "2 Forms 1095-C (1 sent by e-file with the outcome not known)";
+    for (const Route route : {Route::EmployeeList, Route::Form1095C}) {
+        SCOPED_TRACE(route == Route::EmployeeList ? "employee list" : "1095-C");
+        const QString path =
+            route == Route::EmployeeList
+                ? Workbook()
+                : Workbook1095C({WithAddress({{"R_FNAME", "Kim"}, {"R_LNAME", "Park"}, {"R_SSN", "412-34-5678"}, {"CODE_14_ALL", "1A"}})});
+        Choose(CompanyEntry(0), route == Route::EmployeeList ? "Employees List" : "1095-C", route == Route::EmployeeList ? "2" : "1");
+        MeanwhileDialogs user;
+        std::map<QString, QStringList> before;
+        // Meanwhile another copy's run ends for Kim's form and takes Lou's.
+        user.meanwhile = [&before] {
+            Db().Execute("DELETE FROM EfileSending");
+            Db().Execute("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES ('1095C', 7, 3, '1', 'S')");
+            before = WholeDatabase();
+        };
+        if (route == Route::EmployeeList) {
+            user.ExpectMessageBoxEx(QuestionNaming(named), kOverwrite, "Import Data");
+        } else {
+            user.ExpectMessageBoxEx(testing_support::Containing("Overwrite deletes all 1095-C forms of this company: " + named + "."), kOverwrite,
+                                    "Import Data");
+        }
+        user.ExpectOpenFile(path);
+        user.ExpectMsgBox(testing_support::Containing("no longer those named when Overwrite was chosen; the company now has " + named +
+                                                      ". Please import again to be asked anew"),
+                          ui::vbOK, "Import Data");
+        Click(screen->cmdImport);
+        user.VerifyAndClear();
+        EXPECT_EQ(Changes(before, WholeDatabase()), "");
+        Db().Execute("UPDATE EfileSending SET PERSID = 2");
+    }
+}
+
+// Reset Database of a form list deletes the company's forms of the kind and its transmittal of that
+// kind: the question names them all, the printed and e-filed ones as such, and defaults to No; a
+// form put in an e-file run while the question was shown keeps everything.
+TEST_F(ThreeEmployees, ResetDatabaseOfAFormListNamesTheFormsAndTheTransmittal)
+{
+    Db().Execute("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, FINISHED, PRINTED, YEAR, EFILE) VALUES "
+                 "(7, 2, '1', '412-34-5678', -1, -1, 'C94', 'Y'), (7, 3, '1', '523-45-6789', -1, 0, '', 'N')");
+    Db().Execute("INSERT INTO [1095C2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 2, '1'), (7, 3, '1')");
+    Db().Execute("INSERT INTO [1094C] (COMPFEDID, CORRECTED, P_CONTACT) VALUES (7, '', 'Pat Doe')");
+    Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, FINISHED) VALUES (7, 2, '1', '412-34-5678', -1)");
+    Db().Execute("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES ('1095B', 7, 2, '1', 'U')");
+    Db().Execute("INSERT INTO [1094B] (COMPFEDID, CORRECTED, P_CONTACT) VALUES (7, '', 'Pat Doe')");
+    Pick(screen->cboCompany, CompanyEntry(0));
+    const struct {
+        const char* form;
+        QString question;
+        QString deleted;
+        const char* meanwhile;   // another copy's step while the question is shown
+        const char* undo;
+    } lists[] = {
+        {"1095-C",
+         "Are you sure you want to delete all 1095-Cs for this company?\r\nThis deletes the company's 2 Forms 1095-C (1 printed, 1 e-filed) "
+         "and 1 Form 1094-C (1 printed), with all that was entered on the 1094-C screen.\r\nThis action cannot be undone.",
+         "1094C: -7; 1095C: -7 -7; 1095C2: -7 -7; ControlID: -7",
+         "INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES ('1095C', 7, 3, '1', 'S')",
+         "DELETE FROM EfileSending WHERE FormLink = '1095C'"},
+        {"1095-B",
+         "Are you sure you want to delete all 1095-Bs for this company?\r\nThis deletes the company's 1 Form 1095-B (1 sent by e-file "
+         "with the outcome not known) and 1 Form 1094-B, with all that was entered on the 1094-B screen.\r\nThis action cannot be undone.",
+         "1094B: -7; 1095B: -7; EfileSending: -7", "UPDATE [1095B] SET EFILE = 'Y'", "UPDATE [1095B] SET EFILE = 'N'"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.form);
+        dialogs.ExpectMsgBox(testing_support::Containing("a maximum of 6 covered individuals"), ui::vbOK,
+                             QString(list.form) + " Import Notice");
+        Pick(screen->cboTaxForm, list.form);
+        auto before = WholeDatabase();
+        dialogs.ExpectMsgBox(list.question, ui::vbNo, "Delete Data");
+        Click(screen->cmdDBReset);
+        EXPECT_EQ(dialogs.Shown().back().defaultButton, ui::DefaultButtonOf(ui::vbDefaultButton2)) << "Enter answers No";
+        EXPECT_EQ(Changes(before, WholeDatabase()), "");
+        {
+            MeanwhileDialogs user;
+            user.meanwhile = [&before, &list] {
+                Db().Execute(list.meanwhile);
+                before = WholeDatabase();
+            };
+            user.ExpectMsgBox(list.question, ui::vbYes, "Delete Data");
+            user.ExpectMsgBox(testing_support::Containing("The company's tax forms changed after the question"), ui::vbOK, "Delete Data");
+            Click(screen->cmdDBReset);
+            user.VerifyAndClear();
+            EXPECT_EQ(Changes(before, WholeDatabase()), "");
+            Db().Execute(list.undo);
+        }
+        before = WholeDatabase();
+        dialogs.ExpectMsgBox(list.question, ui::vbYes, "Delete Data");
+        Click(screen->cmdDBReset);
+        EXPECT_EQ(Changes(before, WholeDatabase()), list.deleted);
+    }
+}
 } // namespace

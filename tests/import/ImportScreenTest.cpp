@@ -277,8 +277,11 @@ TEST_F(ImportScreen, ResetDatabaseDeletesOneCompanysFormsWithTheirPages)
     Db().Execute("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) "
                  "SELECT '1095C', COMPFEDID, PERSID, ID_CLIENT, 'U' FROM [1095C] UNION ALL "
                  "SELECT '1095B', COMPFEDID, PERSID, ID_CLIENT, 'U' FROM [1095B]");
-    dialogs.ExpectMsgBox(QStringLiteral("Are you sure you want to delete all 1095-Cs for this company?\r\nThis action cannot be undone."), ui::vbNo,
-                         "Delete Data");
+    // The question names the forms, their e-file records and the transmittal that go.
+    dialogs.ExpectMsgBox(QStringLiteral("Are you sure you want to delete all 1095-Cs for this company?\r\nThis deletes the company's 1 Form "
+                                        "1095-C (1 sent by e-file with the outcome not known) and 1 Form 1094-C, with all that was "
+                                        "entered on the 1094-C screen.\r\nThis action cannot be undone."),
+                         ui::vbNo, "Delete Data");
     Click(screen->cmdDBReset);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), 2);
 
