@@ -8,6 +8,7 @@
 #include "employees/OpenScreen.h"
 #include "employees/frmDataList.h"
 #include "platform/db/Error.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include "app/MainWindowParts.h"
@@ -248,6 +249,66 @@ void FillEmployeeList()
 
 void FillFinished1095BList() { FillFinishedList(QStringLiteral("1095B")); }
 void FillFinished1095CList() { FillFinishedList(QStringLiteral("1095C")); }
+
+void FillTransmittalRecipients(const QString& formCode, const QString* corrected, const QString& title, int& extent)
+{
+    frmDataList* list = ui::Forms::Find<frmDataList>();
+    if (!list || list->txtCompID->Text().isEmpty())
+        return;
+    qint32 id = 0;
+    // Company ids are 16-bit numbers.
+    if (!CompanyIdOf(list, id) || id < -32768 || id > 32767) {
+        ui::MsgBox(QStringLiteral("The company key \"%1\" is not valid.").arg(list->txtCompID->Text()), ui::vbCritical, title);
+        return;
+    }
+    list->lstEmployee->Clear();
+    const QString what = QStringLiteral("The list of %1 recipients could not be ").arg(formCode.left(4) + QLatin1Char('-') + formCode.mid(4));
+    QString error;
+    // The pick list of another form code goes; the account numbers are only read.
+    if (!gDatabase().IsReadOnly())
+        gDatabase().Run(QStringLiteral("DELETE FROM RecipientTemp;"), {}, QStringLiteral("Clear off table"), &error);
+    list->lstFinishedW2->Clear();
+    if (!error.isEmpty()) {
+        ui::MsgBox(what + QStringLiteral("prepared.\r\n\r\n") + error, ui::vbCritical, title);
+        return;
+    }
+    // An employee's account number: the one kept for his first form of this code, else his own.
+    const QString table = QLatin1Char('[') + formCode + QLatin1Char(']');
+    const QString account =
+        QStringLiteral("COALESCE(NULLIF((SELECT c.AccountNumber FROM ControlID AS c WHERE c.PERSID = PERSON.PERSID AND "
+                       "c.COMPANYID = PERSON.COMPANYID AND c.TaxForm = ? AND c.CLIENTID = '1' LIMIT 1), ''), PERSON.CONTROLID, '')");
+    std::vector<db::Value> params = {formCode, id};
+    QString sql = QStringLiteral("SELECT %2, PERSON.FNAME, PERSON.LNAME, PERSON.SSN, PERSON.PERSID FROM PERSON, %1 "
+                                 "WHERE PERSON.COMPANYID = %1.COMPFEDID AND %1.COMPFEDID = ? AND PERSON.PERSID = %1.PERSID "
+                                 "AND PERSON.%1 <> 0 AND %1.ID_CLIENT = '1'")
+                      .arg(table, account);
+    if (corrected) {
+        sql += QStringLiteral(" AND %1.CORRECTED = ?").arg(table);
+        params.emplace_back(*corrected);
+    }
+    sql += QStringLiteral(" ORDER BY 1, PERSON.SSN");
+    try {
+        auto rs = Handle().OpenRecordset(sql, params, db::dbOpenSnapshot);
+        const QFontMetrics metrics(list->lstFinishedW2->Font());
+        while (!rs->Eof()) {
+            const QString line = QStringLiteral("  ") + rs->Fields(3).toString() + QStringLiteral(" :  ")
+                                 + QuoteToApostrophe(rs->Fields(2).toString()) + QStringLiteral(", ")
+                                 + QuoteToApostrophe(rs->Fields(1).toString()) + QStringLiteral("\t\t\t\t")
+                                 + QString::number(rs->Fields(4).toLongLong());
+            list->lstFinishedW2->AddItem(line);
+            // The list scrolls sideways as far as its widest line.
+            const int width = metrics.horizontalAdvance(line);
+            if (width > extent) {
+                extent = width;
+                list->lstFinishedW2->SetHorizontalExtent(ui::PixelsToTwips(width));
+            }
+            rs->MoveNext();
+        }
+        rs->Close();
+    } catch (const db::Error& e) {
+        ui::MsgBox(what + QStringLiteral("read.\r\n\r\n") + e.text(), ui::vbCritical, title);
+    }
+}
 
 void CollectCompanyInfo()
 {

@@ -34,6 +34,12 @@ void FillEmployeeList();
 // The company's finished forms into lstFinishedW2 and lstBottomSearch; then the open screen is cleared.
 void FillFinished1095BList();
 void FillFinished1095CList();
+// The recipient list beside a transmittal screen: the chosen company's employees who have a form
+// of formCode ("1095C", "1095B") of form number 1, in lstFinishedW2, by account number and SSN.
+// corrected, where given, limits it to forms of that CORRECTED mark. title heads its messages;
+// extent keeps the widest line the list scrolls to. Reads only: every account number stays as
+// stored. Does nothing while no company is chosen.
+void FillTransmittalRecipients(const QString& formCode, const QString* corrected, const QString& title, int& extent);
 // TempInfo := the chosen company, for a new 1095-C.
 void CollectCompanyInfo();
 // Once a new form's save has made the payee of the master list picked in the list of employees an

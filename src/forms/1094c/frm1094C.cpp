@@ -10,6 +10,7 @@
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
 #include "employees/frmDataList.h"
+#include "employees/modDataList.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
@@ -857,72 +858,9 @@ void frm1094C::ReleaseBinding1094C() { binder_.reset(); }
 
 void frm1094C::SearchEmployee1094C()
 {
-    frmDataList* list = DataList();
-    if (!list || list->txtCompID->Text().isEmpty())
-        return;
-    bool ok = false;
-    const int value = list->txtCompID->Text().trimmed().toInt(&ok);
-    if (!ok || value < -32768 || value > 32767) {
-        ui::MsgBox(QStringLiteral("The company key \"%1\" is not valid.").arg(list->txtCompID->Text()), ui::vbCritical, kTitle);
-        return;
-    }
-    const long long id = value;
-    list->lstEmployee->Clear();
-
-    QString error;
-    {
-        db::Transaction work(gDatabase().GetDBHandle());
-        const QString label = QStringLiteral("Create Temp ControlID");
-        // The control numbers the list sorts by are kept up to date in the employees' rows; a file
-        // that can only be read lists them as they were last kept.
-        const bool keep = !gDatabase().IsReadOnly();
-        bool done = (!keep || gDatabase().Run("UPDATE PERSON SET CONTROLID = '' WHERE COMPANYID = ?;", {id}, label, &error))
-                    && (!keep || gDatabase().Run("UPDATE PERSON SET CONTROLID = (SELECT ControlID.AccountNumber FROM ControlID "
-                                       "WHERE ControlID.PERSID = PERSON.PERSID AND ControlID.COMPANYID = PERSON.COMPANYID "
-                                       "AND ControlID.TaxForm = '1095C' AND ControlID.CLIENTID = '1' LIMIT 1) "
-                                       "WHERE PERSON.COMPANYID = ? AND EXISTS (SELECT 1 FROM ControlID WHERE ControlID.PERSID = "
-                                       "PERSON.PERSID AND ControlID.COMPANYID = PERSON.COMPANYID AND ControlID.TaxForm = '1095C' "
-                                       "AND ControlID.CLIENTID = '1');",
-                                       {id}, label, &error))
-                    && gDatabase().Run("DELETE FROM RecipientTemp;", {}, QStringLiteral("Clear off table"), &error);
-        if (done && !work.Commit()) {
-            done = false;
-            error = work.Error();
-        }
-        if (!done)
-            work.Rollback();
-    }
-    list->lstFinishedW2->Clear();
-    if (!error.isEmpty()) {
-        ui::MsgBox(QStringLiteral("The list of 1095-C recipients could not be prepared.\r\n\r\n") + error, ui::vbCritical, kTitle);
-        return;
-    }
-    try {
-        auto rs = gDatabase().GetDBHandle()->OpenRecordset(
-            QStringLiteral("SELECT PERSON.CONTROLID, PERSON.FNAME, PERSON.LNAME, PERSON.SSN, PERSON.[1095C], PERSON.PERSID "
-                           "FROM PERSON, [1095C] WHERE PERSON.COMPANYID = [1095C].COMPFEDID AND [1095C].COMPFEDID = ? "
-                           "AND PERSON.PERSID = [1095C].PERSID AND PERSON.[1095C] <> 0 AND [1095C].ID_CLIENT = '1' "
-                           "AND [1095C].CORRECTED = ? ORDER BY PERSON.CONTROLID, PERSON.SSN"),
-            {id, txtCorrected->Text() == kMark ? kMark : QString()}, db::dbOpenSnapshot);
-        const QFontMetrics metrics(list->lstFinishedW2->Font());
-        while (!rs->Eof()) {
-            const QString line = QStringLiteral("  ") + rs->Fields(3).toString() + QStringLiteral(" :  ")
-                                 + QuoteToApostrophe(rs->Fields(2).toString()) + QStringLiteral(", ")
-                                 + QuoteToApostrophe(rs->Fields(1).toString()) + QStringLiteral("\t\t\t\t")
-                                 + QString::number(rs->Fields(5).toLongLong());
-            list->lstFinishedW2->AddItem(line);
-            // The list scrolls sideways as far as its widest line.
-            const int width = metrics.horizontalAdvance(line);
-            if (width > recipientExtent_) {
-                recipientExtent_ = width;
-                list->lstFinishedW2->SetHorizontalExtent(ui::PixelsToTwips(width));
-            }
-            rs->MoveNext();
-        }
-        rs->Close();
-    } catch (const db::Error& e) {
-        ui::MsgBox(QStringLiteral("The list of 1095-C recipients could not be read.\r\n\r\n") + e.text(), ui::vbCritical, kTitle);
-    }
+    // The recipients of the transmittal on the screen: uncorrected or corrected as its mark says.
+    const QString mark = txtCorrected->Text() == kMark ? kMark : QString();
+    FillTransmittalRecipients(QStringLiteral("1095C"), &mark, kTitle, recipientExtent_);
 }
 
 // ---- Checks -------------------------------------------------------------------------------------

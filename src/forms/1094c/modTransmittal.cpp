@@ -92,23 +92,39 @@ bool KeyNumber(const QString& key, long long& id, Steps& steps)
     return ok;
 }
 
-// The filer columns the refresh of a stored 1094-C takes from the work row; what the user typed
-// on the 1094-C screen stays.
-const QStringList kRefreshed1094C = {"P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE",
-                                     "P_CONTACT", "P_PHONE", "BOX20", "TOTAL1095C", "CORRECTED"};
-// The 1094-B's contact and telephone are the user's once stored (the 1094-B screen saves them).
-const QStringList kRefreshed1094B = {"P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE",
-                                     "TOTCOUNT", "CORRECTED"};
+// The refresh of a stored transmittal (1094-C, 1094-B) from its work row. The filer's name and
+// address follow the company, and the count of forms is counted anew. The contact person and the
+// telephone are the transmittal's own once stored (its screen saves them): the company's reach
+// only a transmittal that holds none, as they reach a transmittal made anew.
+const QStringList kFilerRefreshed = {"P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE"};
+const QStringList kOwnContact = {"P_CONTACT", "P_PHONE"};
+const QStringList kCounted1094C = {"TOTAL1095C", "CORRECTED"};
+const QStringList kCounted1094B = {"TOTCOUNT", "CORRECTED"};
 
-// "UPDATE t SET c = (value of the work row), ... WHERE <row of the work row's company>".
-QString RefreshStatement(const QString& table, const QString& work, const QStringList& columns, const QString& extraWhere)
+// "UPDATE t SET c = (value of the work row), ... WHERE <row of the work row's company>": the
+// columns of `taken` take the work row's value, those of `ownOnceStored` only where the stored
+// row holds none (its stored text kept byte for byte otherwise), and `extraSets` are added as
+// given.
+QString RefreshStatement(const QString& table, const QString& work, const QStringList& taken, const QStringList& ownOnceStored,
+                         const QStringList& extraSets, const QString& extraWhere)
 {
     QStringList sets;
-    for (const QString& c : columns)
-        sets << QStringLiteral("%1 = (SELECT w.%1 FROM %2 AS w WHERE w.COMPFEDID = %3.COMPFEDID)").arg(c, work, table);
+    const QString value = QStringLiteral("(SELECT w.%1 FROM %2 AS w WHERE w.COMPFEDID = %3.COMPFEDID)");
+    for (const QString& c : taken)
+        sets << QStringLiteral("%1 = ").arg(c) + value.arg(c, work, table);
+    for (const QString& c : ownOnceStored)
+        sets << QStringLiteral("%1 = CASE WHEN TRIM(IFNULL(%2.%1, '')) = '' THEN %3 ELSE %2.%1 END")
+                    .arg(c, table, value.arg(c, work, table));
+    sets << extraSets;
     return QStringLiteral("UPDATE %1 SET %2 WHERE %1.COMPFEDID IN (SELECT COMPFEDID FROM %3)%4;")
         .arg(table, sets.join(QStringLiteral(", ")), work, extraWhere);
 }
+
+// Line 20 (the forms filed for the ALE member) follows the count of forms while it holds that
+// count (or nothing); a number of the user's own, saved on the 1094-C screen, stays.
+const QString kLine20FollowsCount =
+    QStringLiteral("BOX20 = CASE WHEN [1094C].BOX20 IS NULL OR [1094C].BOX20 = [1094C].TOTAL1095C "
+                   "THEN (SELECT w.BOX20 FROM Temp1094C AS w WHERE w.COMPFEDID = [1094C].COMPFEDID) ELSE [1094C].BOX20 END");
 
 // The work row of a 1094-C: the company's filer data and the count of its counting forms of the
 // kind. A form whose CORRECTED holds no value counts for neither kind. A form e-filed before it was
@@ -244,7 +260,8 @@ bool Build1094CKind(const QString& key, bool corrected)
     if (s.Ok()) {
         if (counted && stored) {
             SetUpdatePanel(QStringLiteral("Update 1094-C info"));
-            s.Run(RefreshStatement("[1094C]", "Temp1094C", kRefreshed1094C, QStringLiteral(" AND [1094C].CORRECTED = ?")),
+            s.Run(RefreshStatement("[1094C]", "Temp1094C", kFilerRefreshed + kCounted1094C, kOwnContact, {kLine20FollowsCount},
+                                   QStringLiteral(" AND [1094C].CORRECTED = ?")),
                   {mark}, QStringLiteral("Update 1094C"));
         } else if (counted) {
             SetUpdatePanel(QStringLiteral("Create 1094-C info"));
@@ -350,7 +367,8 @@ bool Build1094B()
     if (s.Ok()) {
         if (counted && stored) {
             SetUpdatePanel(QStringLiteral("Update 1094-B info"));
-            s.Run(RefreshStatement("[1094B]", "Temp1094B", kRefreshed1094B, QString()), {}, QStringLiteral("Update 1094B"));
+            s.Run(RefreshStatement("[1094B]", "Temp1094B", kFilerRefreshed + kCounted1094B, kOwnContact, {}, QString()), {},
+                  QStringLiteral("Update 1094B"));
         } else if (counted) {
             SetUpdatePanel(QStringLiteral("Create 1094-B info"));
             s.Run("INSERT INTO [1094B] SELECT Temp1094B.* FROM Temp1094B;", {}, QStringLiteral("Create 1094B record"));

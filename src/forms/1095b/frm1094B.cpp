@@ -6,6 +6,7 @@
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "employees/frmDataList.h"
+#include "employees/modDataList.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
@@ -467,72 +468,4 @@ void frm1094B::Update1094B()
 
 // ---- The recipient list -------------------------------------------------------------------------
 
-void frm1094B::SearchEmployee1094B()
-{
-    frmDataList* list = DataList();
-    if (!list || list->txtCompID->Text().isEmpty())
-        return;
-    bool ok = false;
-    const int value = list->txtCompID->Text().trimmed().toInt(&ok);
-    if (!ok || value < -32768 || value > 32767) {
-        ui::MsgBox(QStringLiteral("The company key \"%1\" is not valid.").arg(list->txtCompID->Text()), ui::vbCritical, kTitle);
-        return;
-    }
-    const long long id = value;
-    list->lstEmployee->Clear();
-
-    QString error;
-    {
-        db::Transaction work(gDatabase().GetDBHandle());
-        const QString label = QStringLiteral("Create Temp ControlID");
-        // The control numbers the list sorts by are kept up to date in the employees' rows; a file
-        // that can only be read lists them as they were last kept.
-        const bool keep = !gDatabase().IsReadOnly();
-        bool done = (!keep || gDatabase().Run("UPDATE PERSON SET CONTROLID = '' WHERE COMPANYID = ?;", {id}, label, &error))
-                    && (!keep || gDatabase().Run("UPDATE PERSON SET CONTROLID = (SELECT ControlID.AccountNumber FROM ControlID "
-                                       "WHERE ControlID.PERSID = PERSON.PERSID AND ControlID.COMPANYID = PERSON.COMPANYID "
-                                       "AND ControlID.TaxForm = '1095B' AND ControlID.CLIENTID = '1' LIMIT 1) "
-                                       "WHERE PERSON.COMPANYID = ? AND EXISTS (SELECT 1 FROM ControlID WHERE ControlID.PERSID = "
-                                       "PERSON.PERSID AND ControlID.COMPANYID = PERSON.COMPANYID AND ControlID.TaxForm = '1095B' "
-                                       "AND ControlID.CLIENTID = '1');",
-                                       {id}, label, &error))
-                    && gDatabase().Run("DELETE FROM RecipientTemp;", {}, QStringLiteral("Clear off table"), &error);
-        if (done && !work.Commit()) {
-            done = false;
-            error = work.Error();
-        }
-        if (!done)
-            work.Rollback();
-    }
-    list->lstFinishedW2->Clear();
-    if (!error.isEmpty()) {
-        ui::MsgBox(QStringLiteral("The list of 1095-B recipients could not be prepared.\r\n\r\n") + error, ui::vbCritical, kTitle);
-        return;
-    }
-    try {
-        auto rs = gDatabase().GetDBHandle()->OpenRecordset(
-            QStringLiteral("SELECT PERSON.CONTROLID, PERSON.FNAME, PERSON.LNAME, PERSON.SSN, PERSON.[1095B], PERSON.PERSID "
-                           "FROM PERSON, [1095B] WHERE PERSON.COMPANYID = [1095B].COMPFEDID AND [1095B].COMPFEDID = ? "
-                           "AND PERSON.PERSID = [1095B].PERSID AND PERSON.[1095B] <> 0 AND [1095B].ID_CLIENT = '1' "
-                           "ORDER BY PERSON.CONTROLID, PERSON.SSN"),
-            {id}, db::dbOpenSnapshot);
-        const QFontMetrics metrics(list->lstFinishedW2->Font());
-        while (!rs->Eof()) {
-            const QString line = QStringLiteral("  ") + rs->Fields(3).toString() + QStringLiteral(" :  ")
-                                 + QuoteToApostrophe(rs->Fields(2).toString()) + QStringLiteral(", ")
-                                 + QuoteToApostrophe(rs->Fields(1).toString()) + QStringLiteral("\t\t\t\t")
-                                 + rs->Fields(5).toString();
-            list->lstFinishedW2->AddItem(line);
-            // The list scrolls sideways as far as its widest line.
-            const int width = metrics.horizontalAdvance(line);
-            if (width > lngMaxWidth) {
-                lngMaxWidth = width;
-                list->lstFinishedW2->SetHorizontalExtent(ui::PixelsToTwips(width));
-            }
-            rs->MoveNext();
-        }
-        rs->Close();
-    } catch (const db::Error& e) {
-        ui::MsgBox(QStringLiteral("The list of 1095-B recipients could not be read.\r\n\r\n") + e.text(), ui::vbCritical, kTitle);
-    }
-}
+void frm1094B::SearchEmployee1094B() { FillTransmittalRecipients(QStringLiteral("1095B"), nullptr, kTitle, lngMaxWidth); }

@@ -159,21 +159,41 @@ TEST_F(TransmittalRecords, ARefreshKeepsWhatTheUserTypedOnTheScreen)
     ASSERT_TRUE(Build1094C());
     Db().Execute("UPDATE [1094C] SET TITLE = 'CFO', BOX19 = 'X', BOX21_YES = 'X', BOX22_C = 'X', GOV_NAME = 'CITY', "
                  "BOX23_YES = 'X', BOX23_B = '12', BOX36_NAME = 'SISTER CO', BOX36_EIN = '20-7654321', FEDERALID = '99-9999999', "
-                 "P_CONTACT = 'TYPED' WHERE COMPFEDID = 1");
-    Db().Execute("UPDATE COMPANY SET CONTACTNAME = 'NEW CONTACT', CITY = 'Troy' WHERE COMPANYID = 1");
+                 "P_CONTACT = 'TYPED O\"NEIL', P_PHONE = '(212) 555-0123' WHERE COMPFEDID = 1");
+    Db().Execute("UPDATE COMPANY SET CONTACTNAME = 'NEW CONTACT', TELEPHONE = '(518) 555-0999', CITY = 'Troy' WHERE COMPANYID = 1");
     AddEmployee(1, 8, "111-22-0008", "E", "W");
     AddForm("1095C", 1, 8, true);
 
     ASSERT_TRUE(Build1094C());
     EXPECT_EQ(Stored(1, "", "TOTAL1095C").toLongLong(), 4);
-    EXPECT_EQ(Stored(1, "", "BOX20").toLongLong(), 4);
+    EXPECT_EQ(Stored(1, "", "BOX20").toLongLong(), 4) << "line 20 held the count: it follows it";
     EXPECT_EQ(Stored(1, "", "P_CITY").toString(), "Troy");
-    EXPECT_EQ(Stored(1, "", "P_CONTACT").toString(), "NEW CONTACT") << "contact is the company's again";
+    EXPECT_EQ(Stored(1, "", "P_CONTACT").toString(), "TYPED O\"NEIL") << "the contact saved on the screen stays";
+    EXPECT_EQ(Stored(1, "", "P_PHONE").toString(), "(212) 555-0123");
     for (const char* kept : {"TITLE", "BOX19", "BOX21_YES", "BOX22_C", "GOV_NAME", "BOX23_YES", "BOX23_B", "BOX36_NAME", "BOX36_EIN",
                              "FEDERALID"})
         EXPECT_NE(Stored(1, "", kept).toString(), "") << kept;
     EXPECT_EQ(Stored(1, "", "FEDERALID").toString(), "99-9999999");
     EXPECT_EQ(Rows1094C(1, "X"), 0) << "the uncorrected build leaves the corrected row alone";
+
+    // A line 20 of the user's own (the ALE member's forms of several transmittals) stays; the
+    // count of this transmittal's forms is counted anew.
+    Db().Execute("UPDATE [1094C] SET BOX20 = 40 WHERE COMPFEDID = 1");
+    AddEmployee(1, 9, "111-22-0009", "E", "W");
+    AddForm("1095C", 1, 9, true);
+    ASSERT_TRUE(Build1094C());
+    EXPECT_EQ(Stored(1, "", "TOTAL1095C").toLongLong(), 5);
+    EXPECT_EQ(Stored(1, "", "BOX20").toLongLong(), 40);
+    EXPECT_EQ(Stored(1, "", "P_CONTACT").toString(), "TYPED O\"NEIL");
+
+    // A transmittal that holds no contact (none was saved, the company had none) takes the
+    // company's, as a new one does.
+    Db().Execute("UPDATE [1094C] SET P_CONTACT = NULL, P_PHONE = ' ' WHERE COMPFEDID = 1");
+    ASSERT_TRUE(Build1094C());
+    EXPECT_EQ(Stored(1, "", "P_CONTACT").toString(), "NEW CONTACT");
+    EXPECT_EQ(Stored(1, "", "P_PHONE").toString(), "(518) 555-0999");
+    ASSERT_TRUE(Build1094CCorrected());
+    EXPECT_EQ(Stored(1, "X", "P_CONTACT").toString(), "NEW CONTACT") << "a new transmittal takes the company's contact";
 }
 
 // A form corrected after its company was e-filed: the filed transmittal keeps its totals (and what
@@ -243,11 +263,15 @@ TEST_F(TransmittalRecords, A1094BRefreshKeepsTheTitle)
 {
     ListWithKey("1");
     ASSERT_TRUE(Build1094B());
-    Db().Execute("UPDATE [1094B] SET TITLE = 'OWNER', CORRECTED = 'X' WHERE COMPFEDID = 1");
+    Db().Execute("UPDATE [1094B] SET TITLE = 'OWNER', CORRECTED = 'X', P_CONTACT = 'TYPED', P_PHONE = '(212) 555-0123' "
+                 "WHERE COMPFEDID = 1");
+    Db().Execute("UPDATE COMPANY SET CONTACTNAME = 'NEW CONTACT' WHERE COMPANYID = 1");
     AddForm("1095B", 1, 4, true);
     ASSERT_TRUE(Build1094B());
     EXPECT_EQ(Scalar("SELECT totCount FROM [1094B] WHERE COMPFEDID = 1").toLongLong(), 3);
     EXPECT_EQ(Scalar("SELECT TITLE FROM [1094B] WHERE COMPFEDID = 1").toString(), "OWNER");
+    EXPECT_EQ(Scalar("SELECT P_CONTACT FROM [1094B] WHERE COMPFEDID = 1").toString(), "TYPED");
+    EXPECT_EQ(Scalar("SELECT P_PHONE FROM [1094B] WHERE COMPFEDID = 1").toString(), "(212) 555-0123");
     EXPECT_TRUE(Scalar("SELECT CORRECTED FROM [1094B] WHERE COMPFEDID = 1").isNull());
 }
 

@@ -154,6 +154,82 @@ TEST_F(TransmittalScreen, SavesPartsIAndIIThroughTheDataList)
     EXPECT_TRUE(s->txt20->Enabled());
 }
 
+// The recipient list orders by the employees' account numbers as stored (the one kept for the
+// 1095-C in the table of account numbers before an employee's own) and changes none of them.
+TEST_F(TransmittalScreen, TheRecipientListReadsTheAccountNumbersAndKeepsThem)
+{
+    Db().Execute("UPDATE PERSON SET ControlID = CASE PERSID WHEN 1 THEN 'C-3' WHEN 2 THEN 'B-2' WHEN 3 THEN 'Z-9' END "
+                 "WHERE COMPANYID = 1");
+    Db().Execute("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm, CLIENTID, AccountNumber) VALUES (1, 3, '1095C', '1', 'A-1')");
+    const auto accounts = [] {
+        return Scalar("SELECT group_concat(IFNULL(ControlID, '<null>'), ',') FROM (SELECT ControlID FROM PERSON ORDER BY PERSID)")
+            .toString();
+    };
+    const QString before = accounts();
+    frm1094C* s = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(list->lstFinishedW2->ListCount(), 3);
+        EXPECT_TRUE(list->lstFinishedW2->List(0).startsWith("  111-22-0002 ")) << "A-1 from the table";
+        EXPECT_TRUE(list->lstFinishedW2->List(1).startsWith("  111-22-0001 ")) << "B-2";
+        EXPECT_TRUE(list->lstFinishedW2->List(2).startsWith("  111-22-0003 ")) << "C-3";
+        EXPECT_EQ(accounts(), before);
+        s->SearchEmployee1094C();
+    }
+}
+
+// The contact and telephone saved on the 1094-C screen stay through every route that rebuilds
+// the stored 1094-C (a 1095-C saved, the data list closed, a 1095-C import), printed with its
+// forms or not; the count of forms is counted anew, and the screen shows what is stored.
+TEST_F(TransmittalScreen, TheContactSavedOnTheScreenStaysThroughEveryRebuild)
+{
+    const struct {
+        const char* name;
+        std::function<void()> rebuild;
+    } routes[] = {
+        {"1095-C saved or data list closed", [] { RunEntry(entryScreens().build1094C); }},
+        {"corrected 1095-C saved", [] { RunEntry(entryScreens().build1094C); RunEntry(entryScreens().build1094CCorrected); }},
+        {"1095-C import", [] { ASSERT_TRUE(Build1094CForCompany("1")); }},
+    };
+    frm1094C* s = OpenWithCompany();
+    ASSERT_EQ(s->txt_ALE_Contact->Text(), "PAT LEE") << "a new 1094-C starts with the company's contact";
+    s->txt_ALE_Contact->SetText(QString());
+    Type(s->txt_ALE_Contact, "RIA O'NEIL");
+    s->txt_ALE_Phone->SetText(QString());
+    Type(s->txt_ALE_Phone, "2125550123");
+    s->tab1094C->SetTab(1);
+    Type(s->txtTitle, "CFO");
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
+    Click(s->cmdSave);
+    dialogs.VerifyAndClear();
+    ASSERT_EQ(Stored1("P_CONTACT"), "RIA O\"NEIL");
+    ASSERT_EQ(Stored1("P_PHONE"), "(212) 555-0123");
+
+    int pers = 4;
+    for (const bool printed : {false, true}) {
+        if (printed)
+            Db().Execute("UPDATE [1095C] SET PRINTED = -1, YEAR = 'C94' WHERE COMPFEDID = 1");
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(route.name) + (printed ? ", printed" : ""));
+            ++pers;
+            AddEmployee(1, pers, QString("111-22-00%1").arg(pers, 2, 10, QChar('0')), "NEW", "HIRE");
+            AddForm("1095C", 1, pers, true);
+            route.rebuild();
+            EXPECT_EQ(Stored1("P_CONTACT"), "RIA O\"NEIL");
+            EXPECT_EQ(Stored1("P_PHONE"), "(212) 555-0123");
+            EXPECT_EQ(Stored1("TITLE"), "CFO");
+            EXPECT_EQ(Stored(1, "", "TOTAL1095C").toLongLong(), pers - 1) << "the forms counted anew";
+            EXPECT_EQ(Stored(1, "X", "P_CONTACT").toString(), "PAT LEE") << "the corrected 1094-C keeps its own too";
+
+            Open1094C();
+            EXPECT_EQ(s->txt_ALE_Contact->Text(), "RIA O'NEIL");
+            EXPECT_EQ(s->txt_ALE_Phone->Text(), "(212) 555-0123");
+            EXPECT_EQ(s->txt1095Ctotal->Text(), QString::number(pers - 1));
+            EXPECT_EQ(s->Changed(), 0);
+        }
+    }
+}
+
 // The title keeps its apostrophe (stored as the database's double quote); the state box takes a
 // state code only (TransmittalValueBoxesTest).
 TEST_F(TransmittalScreen, AnApostropheInTheTitleSavesIntact)
