@@ -13,6 +13,7 @@
 #include "app/DataListParts.h"
 #include "app/FormCopy.h"
 #include "app/RunState.h"
+#include "app/WentOut.h"
 #include <QDate>
 #include <algorithm>
 #include <set>
@@ -683,9 +684,14 @@ bool DeleteCoRec()
         Inform(QStringLiteral("Please select a company first."));
         return false;
     }
-    const QString question = QStringLiteral("Do you want to DELETE this company?\r"
-                                            "This action will delete ALL its employees' information \r"
-                                            "as well as ALL tax forms.");
+    QString question = QStringLiteral("Do you want to DELETE this company?\r"
+                                      "This action will delete ALL its employees' information \r"
+                                      "as well as ALL tax forms.");
+    // Its forms that were printed or e-filed are named.
+    const QString wentOut = app::WentOutSentence(app::Count1095FormsOut(QStringLiteral("f.COMPFEDID = ?"), {db::Value(gValues.CompanyID)}),
+                                                 QStringLiteral("this company's"));
+    if (!wentOut.isEmpty())
+        question += QStringLiteral("\r") + wentOut;
     if (ui::MsgBox(question, ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2, kTitle) == ui::vbNo)
         return false;
 

@@ -16,6 +16,7 @@
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
+#include "app/WentOut.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -1146,6 +1148,36 @@ void frmTaxEfile::Timer1_Timer()
 
 // --- Reset ------------------------------------------------------------------------------------
 
+long long frmTaxEfile::EfiledFormsToReset(bool multiple)
+{
+    const QString link = gSelectedFormLink;
+    if (link != QLatin1String("1095B") && link != QLatin1String("1095C"))
+        return 0;
+    const QString kind = link == QLatin1String("1095B") ? QStringLiteral("1095-B") : QStringLiteral("1095-C");
+    long long efiled = 0;
+    if (multiple) {
+        if (bPayersEfiledActive != -1)
+            return 0;
+        std::vector<long long> companies;
+        for (int i = 0; i < lstPayersEfiled->ListCount(); ++i)
+            if (lstPayersEfiled->Selected(i)
+                && std::find(companies.begin(), companies.end(), lstPayersEfiled->ItemData(i)) == companies.end())
+                companies.push_back(lstPayersEfiled->ItemData(i));
+        for (long long id : companies)
+            efiled += app::CountFormsOut(link, kind, QStringLiteral("f.COMPFEDID = ?"), {db::Value(id)}).efiled;
+        return efiled;
+    }
+    const std::optional<long long> company = ChosenCompany();
+    if (lstEfiled->ListIndex() < 0 || bEfiledActive == 0 || !company)
+        return 0;
+    for (const taxprint::RecipientKey& k : taxprint::SelectedRecipientKeys(lstEfiled))
+        if (k.companyId == *company)
+            efiled += app::CountFormsOut(link, kind, QStringLiteral("f.COMPFEDID = ? AND f.PERSID = ? AND f.ID_CLIENT = ?"),
+                                         {db::Value(k.companyId), db::Value(k.persId), k.idClient})
+                          .efiled;
+    return efiled;
+}
+
 void frmTaxEfile::cmdReset_Click()
 {
     cmdEfile->SetEnabled(true);
@@ -1165,7 +1197,14 @@ void frmTaxEfile::cmdReset_Click()
     } else {
         return;
     }
-    if (ui::MsgBox(question, ui::vbYesNo + ui::vbCritical, kTitle) != ui::vbYes)
+    // The forms whose e-filed mark goes are counted and named; Enter keeps the marks (No is the
+    // default).
+    const long long efiled = EfiledFormsToReset(multiple);
+    if (efiled > 0)
+        question += kCrLf + kCrLf
+                    + (efiled == 1 ? QStringLiteral("Yes marks 1 e-filed form as not e-filed.")
+                                   : QStringLiteral("Yes marks %1 e-filed forms as not e-filed.").arg(efiled));
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2, kTitle) != ui::vbYes)
         return;
     txtLink->SetText(gSelectedFormLink);
     const QString link = gSelectedFormLink;

@@ -149,6 +149,8 @@ private:
 
     // Reset.
     void cmdReset_Click();
+    // The e-filed forms (by the program's rule) whose marks the Reset of the selection takes.
+    long long EfiledFormsToReset(bool multiple);
 
     // The run.
     void cmdEfile_Click();

@@ -1,6 +1,7 @@
 #include "employees/frmDataList.h"
 #include "app/Lists.h"
 #include "app/UnsavedEntries.h"
+#include "app/WentOut.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/SqlHelp.h"
@@ -1171,6 +1172,18 @@ bool KeptPick::AfterClose()
     return (payee_ || pick_.from == frmDataList::ShownPick::From::NewForm) && !companySaved_ && !list->PayeePicked();
 }
 
+QString frmDataList::WentOutNote(const QString& code, const QString& title, const Screen1095* screen)
+{
+    if (!screen || !Is1095(code))
+        return QString();
+    const app::FormsOut out = app::CountFormsOut(code, title, QStringLiteral("f.COMPFEDID = ? AND f.PERSID = ? AND f.ID_CLIENT = ?"),
+                                                 {db::Value(screen->txtCompanyID->Text().trimmed().toLongLong()),
+                                                  db::Value(screen->txtPersID->Text().trimmed().toLongLong()),
+                                                  db::Value(screen->lblIDClient->Text().trimmed())});
+    const QString sentence = app::WentOutSentence({out}, QStringLiteral("this"));
+    return sentence.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + sentence;
+}
+
 bool frmDataList::ShowsStoredForm(const QString& code, const Screen1095* screen)
 {
     if (!screen || !Is1095(code) || screen->txtPersID->Text().trimmed().isEmpty())
@@ -1547,10 +1560,12 @@ void frmDataList::cmdDelete_Click()
     lstFinishedW2->SetEnabled(true);
     // A stored form on the screen is asked about even where the list holds no pick of it (the
     // lists refilled under it): the void deletes its rows.
+    // Enter keeps the form (No is the default), and a form that went out is named as such.
     if ((lstFinishedW2->ListIndex() >= 0 || ShowsStoredForm(code, screen))
-        && ui::MsgBox(QStringLiteral("Are you sure you want to delete this ") + title + QStringLiteral(" transaction?"),
-                      ui::vbYesNo + ui::vbExclamation, title)
-               == ui::vbNo) {
+        && ui::MsgBox(QStringLiteral("Are you sure you want to delete this ") + title + QStringLiteral(" transaction?")
+                          + WentOutNote(code, title, screen),
+                      ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, title)
+               != ui::vbYes) {
         if (screen)
             screen->txtVoid->SetText(QString());
         return;

@@ -130,6 +130,8 @@ private:
     bool SaveOpen1095(const QString& code, const QString& title);
     // True when the open 1095 screen shows a form stored under its company, person and form number.
     bool ShowsStoredForm(const QString& code, const Screen1095* screen);
+    // The sentence the delete question adds for the screen's form when it was printed or e-filed.
+    static QString WentOutNote(const QString& code, const QString& title, const Screen1095* screen);
     void ClearOpenScreenEmployee();
 
     short bEmployeePicked = 0;

@@ -1,6 +1,7 @@
 #include "employees/frmEmployees.h"
 #include "app/FormJudge.h"
 #include "app/ValueBoxes.h"
+#include "app/WentOut.h"
 #include "app/RequiredFields.h"
 #include "employees/EmployeeRules.h"
 #include "app/RunState.h"
@@ -2079,17 +2080,25 @@ void frmEmployees::cmdDelete_Click()
     bool gotIt = false, isKey = false;
     const long long pers = EmployeeIdFromText(DigitsAndDotOnly(binder_ ? binder_->GetFormData(QStringLiteral("PERSID"), gotIt, isKey)
                                                                        : txtPersID->Text()));
-    const QString question = QStringLiteral("Are you sure to delete this employee?") + QChar(13)
+    bool okCompany = false;
+    const long long company = EmployeeIdFromText(txtCompanyID->Text(), &okCompany);
+    QString question = QStringLiteral("Are you sure to delete this employee?") + QChar(13)
         + QStringLiteral("This action will also delete ALL tax forms for this employee. ");
-    if (ui::MsgBox(question, ui::vbOKCancel + ui::vbQuestion, kTitle) != ui::vbOK)
+    // His forms that were printed or e-filed are named; Enter keeps him (Cancel is the default).
+    if (okCompany) {
+        const QString wentOut = app::WentOutSentence(
+            app::Count1095FormsOut(QStringLiteral("f.COMPFEDID = ? AND f.PERSID = ?"), {db::Value(company), db::Value(pers)}),
+            QStringLiteral("this employee's"));
+        if (!wentOut.isEmpty())
+            question += QChar(13) + wentOut;
+    }
+    if (ui::MsgBox(question, ui::vbOKCancel + ui::vbQuestion + ui::vbDefaultButton2, kTitle) != ui::vbOK)
         return;
     {
         db::Transaction work(gDatabase().GetDBHandle());
         bool ok = DeleteEmployeeTaxForms();
         ui::DoEvents();
         ui::DoEvents();
-        bool okCompany = false;
-        const long long company = EmployeeIdFromText(txtCompanyID->Text(), &okCompany);
         ok = ok && okCompany
             && RunEmployeeStep(QStringLiteral("DELETE FROM Person WHERE PersID = ? AND COMPANYID = ?"), {pers, company},
                                QStringLiteral("Person.Delete"));

@@ -258,7 +258,7 @@ void frmPayeesErr::cmdDelete_Click()
     const QString list = cboList->Text();
     if (cboCompany->Text().isEmpty() || list.isEmpty() || txtCompanyID->Text().isEmpty())
         return;
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete this Employee's Error List?"), ui::vbYesNo + ui::vbCritical, kTitle) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete this Employee's Error List?"), ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2, kTitle) != ui::vbYes)
         return;
     QString error;
     if (!gDatabase().Run(QStringLiteral("DELETE FROM TempPayeeErr WHERE COMPANYID = ? AND FILETYPE = ?"),

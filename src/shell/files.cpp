@@ -465,8 +465,8 @@ void files::FileCreate(const QString& newName)
     }
     if (QFileInfo::exists(newName)
         && ui::MsgBox(QStringLiteral("The file ") + kQ + newName + kQ + QStringLiteral(" already exists in the current directory.  Over write it?"),
-                      ui::vbYesNo + ui::vbQuestion, AppTitle())
-               == ui::vbNo)
+                      ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, AppTitle())
+               != ui::vbYes)
         return;
     QFile f(newName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

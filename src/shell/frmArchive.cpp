@@ -101,7 +101,9 @@ void frmArchive::cmdRestore_Click()
         return;
     const int answer = ui::MsgBox(QStringLiteral("Restoring the database will reload the database you select from ")
                                       + QStringLiteral("\r\n") + QStringLiteral("previously saved backed up database files."),
-                                  ui::vbOKCancel + ui::vbCritical, QStringLiteral("Restoring ") + kACA + QStringLiteral(" Database"));
+                                  // Enter does not replace the database: Cancel is the default.
+                                  ui::vbOKCancel + ui::vbCritical + ui::vbDefaultButton2,
+                                  QStringLiteral("Restoring ") + kACA + QStringLiteral(" Database"));
     if (answer == ui::vbCancel)
         return;
     RestoreDatabase();

@@ -19,6 +19,8 @@ const QString kLocationTwoLines = QStringLiteral("This location code is associat
 const QString kDeleteQuestion = QStringLiteral("Do you want to DELETE this company?\r"
                                                "This action will delete ALL its employees' information \r"
                                                "as well as ALL tax forms.");
+// The deletion fixture's company has one 1095-C, sent with the outcome not known: the question names it.
+const QString kDeleteQuestionEfiled = kDeleteQuestion + QStringLiteral("\rThis company's 1095-C was e-filed.");
 
 } // namespace
 
@@ -524,7 +526,7 @@ protected:
 TEST_F(CompanyDeleteTest, DeletingOneOfTwoCompaniesOfAnEinKeepsTheOthersRowsAndStateIds)
 {
     frmCompany* f = OpenStoredCompanyScreen(2);
-    dialogs.ExpectMsgBox(kDeleteQuestion, ui::vbYes, kTitle);
+    dialogs.ExpectMsgBox(kDeleteQuestionEfiled, ui::vbYes, kTitle);
     Click(f->cmdDelete);
     Settle();
     EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
@@ -544,7 +546,7 @@ TEST_F(CompanyDeleteTest, DeletingOneOfTwoCompaniesOfAnEinKeepsTheOthersRowsAndS
 
     // The last company of the EIN takes its state ID numbers along; rows without a TIN stay.
     frmCompany* g = OpenStoredCompanyScreen(1);
-    dialogs.ExpectMsgBox(kDeleteQuestion, ui::vbYes, kTitle);
+    dialogs.ExpectMsgBox(kDeleteQuestionEfiled, ui::vbYes, kTitle);
     Click(g->cmdDelete);
     Settle();
     EXPECT_EQ(RowsOf(1), 0);
@@ -554,7 +556,7 @@ TEST_F(CompanyDeleteTest, DeletingOneOfTwoCompaniesOfAnEinKeepsTheOthersRowsAndS
 TEST_F(CompanyDeleteTest, AnsweringNoDeletesNothing)
 {
     frmCompany* f = OpenStoredCompanyScreen(2);
-    dialogs.ExpectMsgBox(kDeleteQuestion, ui::vbNo, kTitle);
+    dialogs.ExpectMsgBox(kDeleteQuestionEfiled, ui::vbNo, kTitle);
     Click(f->cmdDelete);
     Settle();
     EXPECT_TRUE(ui::Forms::IsLoaded<frmCompany>());
@@ -566,7 +568,7 @@ TEST_F(CompanyDeleteTest, ARefusedStatementLeavesEveryRowInPlace)
 {
     Db().Execute(QStringLiteral("CREATE TRIGGER refuse_notes BEFORE DELETE ON CompanyNotes BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     frmCompany* f = OpenStoredCompanyScreen(2);
-    dialogs.ExpectMsgBox(kDeleteQuestion, ui::vbYes, kTitle);
+    dialogs.ExpectMsgBox(kDeleteQuestionEfiled, ui::vbYes, kTitle);
     dialogs.ExpectMsgBox(Containing(QStringLiteral("nothing was deleted")), ui::vbOK, kTitle);
     Click(f->cmdDelete);
     Settle();

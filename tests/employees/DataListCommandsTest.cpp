@@ -127,7 +127,7 @@ TEST_F(DataListCommands, DeleteOnThe1095BVoidsAndRebuildsThe1094B)
     Pick(list->lstFinishedW2, 0);
     ASSERT_EQ(screen->txt_FName->Text(), "BOB");
     Calls().clear();
-    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-B transaction?", ui::vbYes, QString("1095-B"));
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-B transaction?\r\n\r\nThis 1095-B was printed.", ui::vbYes, QString("1095-B"));
     Click(list->cmdDelete);
     EXPECT_EQ(Calls().mid(0, 3), QStringList({"Update1095B", "Clear1095B_Part234", "Build1094B"}));
     EXPECT_FALSE(Calls().contains("Build1094C"));
@@ -334,7 +334,7 @@ TEST_F(DataListCommands, AnEmployeeWhoseFormWasJustDeletedSurvivesTheNextSave)
     ASSERT_GE(ann, 0);
     Pick(list->lstFinishedW2, ann);
     ASSERT_EQ(screen->txt_FName->Text(), "ANN");
-    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?", ui::vbYes, QString("1095-C"));
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?\r\n\r\nThis 1095-C was printed.", ui::vbYes, QString("1095-C"));
     Click(list->cmdDelete);
     ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 8"), 0);
 
@@ -481,7 +481,7 @@ TEST_F(DataListCommands, DeleteVoidsThePickedFinishedFormAfterTheQuestion)
     frmDataList* list = frmDataListForm();
     Pick(list->lstFinishedW2, 1); // GINA
     Calls().clear();
-    const QString question = "Are you sure you want to delete this 1095-C transaction?";
+    const QString question = "Are you sure you want to delete this 1095-C transaction?\r\n\r\nThis 1095-C was printed.";
 
     screen->txtVoid->SetText("X");
     dialogs.ExpectMsgBox(question, ui::vbNo, QString("1095-C"));
@@ -489,6 +489,7 @@ TEST_F(DataListCommands, DeleteVoidsThePickedFinishedFormAfterTheQuestion)
     EXPECT_EQ(screen->txtVoid->Text(), "");
     EXPECT_TRUE(Calls().isEmpty());
     EXPECT_EQ(dialogs.Shown().back().icon, ui::vbExclamation);
+    EXPECT_EQ(dialogs.Shown().back().defaultButton, 1) << "Enter answers No";
 
     dialogs.ExpectMsgBox(question, ui::vbYes, QString("1095-C"));
     Click(list->cmdDelete);

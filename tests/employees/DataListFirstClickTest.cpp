@@ -39,7 +39,7 @@ TEST_F(DataListFirstClick, DeleteJustAfterAPickAsksOnTheFirstClickWhileTheFormHa
     Type(screen->txtCorrected, "X"); // the cursor in the form beside the list
     ASSERT_EQ(ui::ActiveForm(), screen);
 
-    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?", ui::vbNo, QString("1095-C"));
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?\r\n\r\nThis 1095-C was printed.", ui::vbNo, QString("1095-C"));
     Click(list->cmdDelete);
     dialogs.VerifyAndClear(); // asked at the first click
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 2"), 1) << "No keeps the form";
@@ -47,7 +47,7 @@ TEST_F(DataListFirstClick, DeleteJustAfterAPickAsksOnTheFirstClickWhileTheFormHa
     // Back in the form, a click on the form's own Delete (which presses the data list's) asks too.
     screen->cmdDelete->OnClick = [] { frmDataListForm()->cmdDelete->SetValue(true); };
     Type(screen->txt_FName, " ");
-    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?", ui::vbYes, QString("1095-C"));
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?\r\n\r\nThis 1095-C was printed.", ui::vbYes, QString("1095-C"));
     Click(screen->cmdDelete);
     dialogs.VerifyAndClear();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 2"), 0);

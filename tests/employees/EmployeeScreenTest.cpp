@@ -379,8 +379,10 @@ TEST_F(EmployeeScreenTest, DeletingRemovesTheEmployeesFormsOfThatCompanyOnlyAndC
         AddFormRows(company, 3);
         AddSendingRecords(company, 3);
     }
+    // His forms were sent with the outcome not known: e-filed as far as anyone knows.
     const QString question = QStringLiteral("Are you sure to delete this employee?\rThis action will also delete ALL tax forms "
-                                            "for this employee. ");
+                                            "for this employee. \rThis employee's 1095-C was e-filed. This employee's 1095-B was "
+                                            "e-filed.");
     EditFromManager(1, 3, [&](frmEmployees* f) {
         dialogs.ExpectMsgBox(question, ui::vbCancel, kTitle);
         Click(f->cmdDelete);
@@ -395,6 +397,7 @@ TEST_F(EmployeeScreenTest, DeletingRemovesTheEmployeesFormsOfThatCompanyOnlyAndC
         Click(f->cmdDelete);
         EXPECT_EQ(dialogs.Shown().back().icon, ui::vbQuestion);
         EXPECT_EQ(dialogs.Shown().back().buttons, ui::vbOKCancel);
+        EXPECT_EQ(dialogs.Shown().back().defaultButton, 1) << "Enter answers Cancel";
     });
     EXPECT_EQ(FormRows(1, 3), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 1")), 0);

@@ -148,7 +148,9 @@ int ScriptedDialogs::DoMsgBox(const QString& prompt, int style, const QString& t
     b.icon = ui::IconOf(style);
     b.defaultButton = ui::DefaultButtonOf(style);
     const auto e = Take(b);
-    return e ? e->answer : DefaultAnswer(style);
+    const int answer = e && e->answer != kEnter ? e->answer : DefaultAnswer(style);
+    shown_.back().answer = answer;
+    return answer;
 }
 
 int ScriptedDialogs::DoMessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton)
@@ -161,7 +163,9 @@ int ScriptedDialogs::DoMessageBoxEx(const QString& prompt, const QString& title,
     b.defaultButton = defaultButton;
     b.captions = captions;
     const auto e = Take(b);
-    return e ? e->answer : defaultButton;
+    const int answer = e && e->answer != kEnter ? e->answer : defaultButton;
+    shown_.back().answer = answer;
+    return answer;
 }
 
 QString ScriptedDialogs::DoInputBox(const QString& prompt, const QString& title, const QString& defaultText)

@@ -5,6 +5,7 @@
 //   testing_support::ScriptedDialogs dialogs;                  // installed until it goes away
 //   dialogs.ExpectMsgBox("Save changes?", ui::vbYes);          // exact text, any title
 //   dialogs.ExpectMsgBox(Containing("not valid"), ui::vbOK, "Company");   // text part, exact title
+//   dialogs.ExpectMsgBox(Containing("delete"), ScriptedDialogs::kEnter);   // answered as Enter does
 //   dialogs.ExpectSaveFile(folder.file("backup.mdb"));
 //   dialogs.ExpectModal("frmAbout", [](ui::Form& f) { ... });   // runs while the form is shown
 //   ... drive the screen ...
@@ -50,16 +51,21 @@ public:
         int defaultButton = 0;
         QStringList captions; // MessageBoxEx; a printer choice: the printers offered
         ui::FileDialogOptions file;
+        int answer = 0;      // MsgBox: vbOK ... vbNo given back; MessageBoxEx: the button's number
     };
+
+    // The answer of an expected message box that presses its default button, as Enter does: what
+    // the box's style makes the default (MsgBox), or its default button's number (MessageBoxEx).
+    static constexpr int kEnter = -1;
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
     ScriptedDialogs(const ScriptedDialogs&) = delete;
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
-    // A message box; answer is vbOK ... vbNo. Without a title any title matches.
+    // A message box; answer is vbOK ... vbNo, or kEnter. Without a title any title matches.
     void ExpectMsgBox(const TextMatch& text, int answer = ui::vbOK, const std::optional<TextMatch>& title = std::nullopt);
-    // A box with own captions; answer is the 1-based button number.
+    // A box with own captions; answer is the 1-based button number, or kEnter.
     void ExpectMessageBoxEx(const TextMatch& text, int answer, const std::optional<TextMatch>& title = std::nullopt);
     void ExpectInputBox(const TextMatch& prompt, const QString& answer, const std::optional<TextMatch>& title = std::nullopt);
     // File dialogs answer a path (empty: cancelled).

@@ -1,6 +1,7 @@
 #include "import/prior_year/modRollOverData.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
+#include "app/WentOut.h"
 #include "data/DBObj.h"
 #include "employees/frmDataList.h"
 #include "import/prior_year/frmImport.h"
@@ -96,9 +97,13 @@ void ImportTestData()
         return;
     const long long companies = db->Scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toLongLong();
     if (companies > 0) {
-        if (ui::MsgBox(QStringLiteral("You have data already entered in this version.") + QStringLiteral("\r\n") +
-                           QStringLiteral("All data will be deleted if you choose to import test data."),
-                       ui::vbExclamation + ui::vbOKCancel, QStringLiteral("Test Data Import")) != ui::vbOK)
+        // Forms that were printed or e-filed are named; Enter keeps the data (Cancel is the default).
+        QString question = QStringLiteral("You have data already entered in this version.") + QStringLiteral("\r\n")
+                           + QStringLiteral("All data will be deleted if you choose to import test data.");
+        const QString wentOut = app::WentOutSentence(app::Count1095FormsOut(QStringLiteral("1"), {}), QStringLiteral("the stored"));
+        if (!wentOut.isEmpty())
+            question += QStringLiteral("\r\n") + wentOut;
+        if (ui::MsgBox(question, ui::vbExclamation + ui::vbOKCancel + ui::vbDefaultButton2, QStringLiteral("Test Data Import")) != ui::vbOK)
             return;
     } else {
         frmImportDemoForm()->Show();
