@@ -97,6 +97,8 @@ void BusyUser::Deliver(const Action& a)
     } else {
         // A key goes where the cursor is; with no window holding it, the window system drops it.
         QPointer<QWidget> target = QApplication::focusWidget();
+        if (!target && keyboardWindow)
+            target = keyboardWindow();
         if (target && declines && declines(target.data(), a.key))
             return;
         // The window system hands the key to the window with the keyboard, which passes it on to

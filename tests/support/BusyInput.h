@@ -43,6 +43,10 @@ public:
     // Keys the user does not type where the cursor is when they arrive (a Space on a button the
     // user never presses): they are let go, as if never typed.
     std::function<bool(QWidget* focus, int qtKey)> declines;
+    // Where the window system has the keyboard while no widget of the program has the cursor (a
+    // box has gone, and the window it gave the keyboard back to is not the active one yet): a key
+    // then goes to that window. Unset, such a key is lost.
+    std::function<QWidget*()> keyboardWindow;
     bool Idle() const { return queue_.empty(); }
     // How many keys and clicks reached a widget (the others found no window to take them).
     int Delivered() const { return delivered_; }

@@ -247,6 +247,30 @@ struct KeyRun {
 };
 KeyRun g_run;
 
+// The last key press or click the program took (0: none yet), on the input clock: what opened a
+// window that comes up now.
+quint64 g_lastTakenAt = 0;
+
+// A file dialog whose name box takes the keys typed at once after what opened it
+// (TakeNameTypedAtOnce). Until the box is up (the dialog the active window, its name box with the
+// cursor) those keys are held, wherever they land; then they go into the box in the order typed.
+struct HeldKey {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    quint64 stamp = 0; // the window system's time stamp
+};
+struct NameTaking {
+    QPointer<QWidget> dialog;
+    QPointer<QLineEdit> box;
+    quint64 openedAfter = 0;    // keys typed later than this are the dialog's
+    bool up = false;            // the box has had the keyboard; the keys held went in
+    bool delivering = false;    // the keys held are going in now
+    std::vector<HeldKey> held;
+    std::vector<int> heldPresses; // keys whose release goes with a held press
+};
+NameTaking g_nameTaking;
+
 // Notes a key pressed at this moment in the user's run of keys: every key the user typed counts,
 // whatever becomes of it. A key the window system hands over again (at the window, then at its
 // widget; a shortcut override, then the press) is the same key.
@@ -468,6 +492,98 @@ bool TypedBeforeWindowSeen(const QObject* receiver, quint64 runFrom)
     return seen != 0 && runFrom < seen;
 }
 
+// A key that writes the name in a name box: a character, Backspace, Delete, or a move along the
+// name (Left, Right, Home, End, with or without Shift). Enter, Esc, Tab, Up and Down and what
+// Ctrl or Alt makes act on the dialog instead.
+bool WritesName(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+}
+
+// Whether the file dialog's name box is up: the dialog is the active window and the box has the
+// cursor, so that what is typed there is the name the dialog takes (a box that does not know it
+// has the cursor has its text written over by the file the dialog selects).
+bool NameBoxUp()
+{
+    const NameTaking& n = g_nameTaking;
+    return n.dialog && n.box && n.dialog->isVisible() && QApplication::activeWindow() == n.dialog.data() && n.box->hasFocus();
+}
+
+// The name box is up: the keys held for it go in, in the order typed; the others of them (Enter,
+// Esc, Tab typed before the dialog could be seen) are dropped, as in any window.
+void DeliverHeldKeys()
+{
+    NameTaking& n = g_nameTaking;
+    n.up = true;
+    const std::vector<HeldKey> held = std::exchange(n.held, {});
+    n.delivering = true;
+    for (const HeldKey& k : held) {
+        if (!n.box || !WritesName(k.key, k.modifiers, k.text))
+            continue;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, k.key, k.modifiers, k.text);
+            key.setTimestamp(k.stamp);
+            QCoreApplication::sendEvent(n.box.data(), &key);
+            if (!n.box)
+                break;
+        }
+    }
+    n.delivering = false;
+}
+
+// Holds a key typed for a file dialog's name box that comes before the box is up (at the window
+// behind, which a modal dialog would let drop, or at the dialog before it has the keyboard), and
+// the release of a key held. True when the key was held (or its release goes with it).
+bool HoldForNameBox(const QKeyEvent* key)
+{
+    NameTaking& n = g_nameTaking;
+    if (!n.dialog)
+        return false;
+    if (key->type() == QEvent::KeyRelease) {
+        const auto it = std::find(n.heldPresses.begin(), n.heldPresses.end(), key->key());
+        if (it == n.heldPresses.end())
+            return false;
+        n.heldPresses.erase(it);
+        return true;
+    }
+    if (n.up)
+        return false;
+    const quint64 at = OnInputClock(key->timestamp());
+    if (at == 0 || at <= n.openedAfter || key->isAutoRepeat())
+        return false;
+    if (NameBoxUp()) {
+        DeliverHeldKeys(); // then this key, as usual
+        return false;
+    }
+    if (key->type() == QEvent::KeyPress) {
+        n.held.push_back(HeldKey{key->key(), key->modifiers(), key->text(), key->timestamp()});
+        n.heldPresses.push_back(key->key());
+    }
+    return true;
+}
+
+// Whether a key that lands in a file dialog's name box once it is up is the dialog's, typed after
+// what opened it, writing the name: it goes in even where its run began before the dialog could be
+// seen (the rest of the name typed at once).
+bool TakenByNameBox(const QObject* receiver, const QKeyEvent* key, quint64 at)
+{
+    const NameTaking& n = g_nameTaking;
+    return n.dialog && n.up && n.box && at > n.openedAfter && !key->isAutoRepeat() && KeyReceiverWidget(receiver) == n.box.data()
+           && WritesName(key->key(), key->modifiers(), key->text());
+}
+
 bool DropKey(const QObject* receiver, const QKeyEvent* key)
 {
     const quint64 at = OnInputClock(key->timestamp());
@@ -491,7 +607,7 @@ bool DropKey(const QObject* receiver, const QKeyEvent* key)
         g_lastKeyDroppedAt = std::max(g_lastKeyDroppedAt, at);
     const quint64 readBefore = g.readAt;
     bool drop = DecidePress(at) || afterClick;
-    if (TypedBeforeWindowSeen(receiver, g_run.from)) {
+    if (TypedBeforeWindowSeen(receiver, g_run.from) && !TakenByNameBox(receiver, key, at)) {
         drop = true;
         g.readAt = readBefore; // a key dropped answers no box
     }
@@ -582,11 +698,19 @@ public:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (g_nameTaking.delivering) // the keys held for a name box, going in
+                break;
             if (event->type() != QEvent::KeyRelease)
                 if (const quint64 at = OnInputClock(key->timestamp()))
                     NoteKeyOfRun(at);
+            if (HoldForNameBox(key)) {
+                event->accept();
+                return true;
+            }
             const bool unseen = TypedDuringLastWait(key) && watched->isWidgetType() && UnderWindowInFront(static_cast<QWidget*>(watched));
             if (!unseen && !DropKey(watched, key)) {
+                if (event->type() == QEvent::KeyPress)
+                    g_lastTakenAt = std::max(g_lastTakenAt, OnInputClock(key->timestamp()));
                 LearnInputClock(key->timestamp());
                 if (event->spontaneous() && event->type() != QEvent::ShortcutOverride && ToWindowInFront(watched, key))
                     return true;
@@ -623,6 +747,12 @@ public:
                 g_focusInWidget = static_cast<const QWidget*>(watched);
                 g_focusInReason = static_cast<const QFocusEvent*>(event)->reason();
             }
+            // A file dialog's name box getting the cursor: once it has it, the keys held for it go in.
+            if (g_nameTaking.box && watched == g_nameTaking.box.data() && !g_nameTaking.up)
+                QTimer::singleShot(0, g_nameTaking.box.data(), [] {
+                    if (!g_nameTaking.up && NameBoxUp())
+                        DeliverHeldKeys();
+                });
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
@@ -635,6 +765,7 @@ public:
                 return true;
             }
             LearnInputClock(press->timestamp());
+            g_lastTakenAt = std::max(g_lastTakenAt, OnInputClock(press->timestamp()));
             // Clicked again: the keys from now on are aimed where this click went.
             g_clickDroppedAt = 0;
             if (watched->isWidgetType()) {
@@ -707,6 +838,18 @@ void NoteMessageBoxShown(bool gated)
 }
 
 void NoteMessageBoxOnScreen() { g_lastBoxAt = InputClockNow(); }
+
+void TakeNameTypedAtOnce(QWidget* dialog, QLineEdit* nameBox)
+{
+    EnsureFocusTracking();
+    g_nameTaking = NameTaking{};
+    if (!dialog || !nameBox)
+        return;
+    g_nameTaking.dialog = dialog;
+    g_nameTaking.box = nameBox;
+    // What opened the dialog: the last key or click taken (a clock of its own may run ahead in tests).
+    g_nameTaking.openedAfter = std::min(g_lastTakenAt, InputClockNow());
+}
 
 void NoteMessageBoxClosed()
 {

@@ -313,6 +313,9 @@ protected:
     QString DoGetOpenFileName(const FileDialogOptions& o) override
     {
         QFileDialog dialog(DialogParent(), o.title, StartPath(o));
+        // The toolkit's own dialog on every desktop: a desktop's dialog would take none of the
+        // keyboard rules above, nor keep a typed name as typed.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         QString selected;
         if (!o.filter.isEmpty()) {
             dialog.setNameFilter(QtFilter(o.filter, o.filterIndex, &selected));
@@ -342,11 +345,16 @@ protected:
         auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
         if (edit && list && list->selectionModel())
             edit->installEventFilter(new TypedNameKeeper(list->selectionModel(), edit));
+        // The user opened the dialog to type a name into it: what he types at once is that name.
+        detail::TakeNameTypedAtOnce(&dialog, edit);
     }
 
     QString DoGetSaveFileName(const FileDialogOptions& o) override
     {
         QFileDialog dialog(DialogParent(), o.title, StartPath(o));
+        // The toolkit's own dialog on every desktop: a desktop's dialog would take none of the
+        // keyboard rules above, nor keep a typed name as typed.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         QString selected;
         if (!o.filter.isEmpty()) {
             dialog.setNameFilter(QtFilter(o.filter, o.filterIndex, &selected));

@@ -206,6 +206,15 @@ inline constexpr int kWindowSeenMs = 300;
 // ended (InputWait) go with that click until the user clicks again or pauses this long, counted
 // from the end of the wait and from the last key dropped with it.
 inline constexpr int kQuietAfterDroppedClickMs = 1000;
+// A file dialog's name box takes a name typed at once after the key or click that opened the
+// dialog, whole: the keys typed after that one and before the box is up (the dialog the active
+// window, the box with the cursor) are held wherever they land (the window behind, the dialog
+// before it has the keyboard) and go into the box in the order typed once it is up; the rest of
+// their run goes in after them, though it began before the dialog could be seen. Of such a run only
+// the keys that write the name go in (characters, Backspace, Delete, Left, Right, Home, End):
+// Enter, Esc and Tab in it neither accept nor close the dialog, nor leave the box, as in any window
+// (a key after a pause does). Lasts while the dialog lives.
+void TakeNameTypedAtOnce(QWidget* dialog, QLineEdit* nameBox);
 void NoteMessageBoxShown(bool gated = false);
 // The box shows now: building and laying it out took time in which nobody could read it, and its
 // time to be read counts from here.
