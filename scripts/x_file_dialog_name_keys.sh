@@ -21,7 +21,7 @@ mkdir -p Backup
 rc=0
 ended() { for _ in $(seq 1 40); do kill -0 $APP_PID 2>/dev/null || return 0; sleep 0.5; done; return 1; }
 # The Backup/Restore screen by keys, the cursor on Back up (Tab Tab: on Restore).
-archive() { xdotool key alt+u; sleep 1; xdotool key Return; sleep 3; xdotool key "$@"; sleep 0.7; }
+archive() { xdotool key alt+u; sleep 1.5; xdotool key Return; sleep 5; xdotool key "$@"; sleep 0.7; }
 # Types the name's parts, the first 0.15 s after the key before, the next ones after a pause of 0.6 s.
 type_name() {
   sleep 0.15
@@ -35,7 +35,7 @@ type_name() {
 }
 backup_case() { # the parts of the name
   rm -f Backup/*
-  start_program
+  start_program; sleep "${SETTLE:-0}"
   archive Tab
   xdotool key space; type_name "$@"
   sleep 3; xdotool key Return    # the closing notice
@@ -46,7 +46,7 @@ backup_case() { # the parts of the name
 }
 restore_case() {
   printf "PRAGMA key='mzq7308';\nDELETE FROM COMPANY WHERE COMPANYID = 61;\n" | sqlcipher w2015.mdb >/dev/null
-  start_program
+  start_program; sleep "${SETTLE:-0}"
   archive Tab Tab
   xdotool key space; sleep 1.5; xdotool key Return   # the question, read, then answered
   type_name "$@"
