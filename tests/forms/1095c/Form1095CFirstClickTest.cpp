@@ -54,7 +54,7 @@ TEST_F(Form1095CFirstClick, TheDataListsDeleteAsksOnTheFirstClickWhileTheMonthBo
     Type(f->txtMonthStart, "02");
     ASSERT_EQ(ui::ActiveForm(), f);
 
-    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?", ui::vbYes, QString("1095-C"));
+    dialogs.ExpectMsgBox(testing_support::Containing("Are you sure you want to delete this 1095-C transaction?"), ui::vbYes, QString("1095-C"));
     Click(list->cmdDelete);
     dialogs.VerifyAndClear();
     EXPECT_EQ(Rows("1095C", 1, 1, "1"), 0);

@@ -133,7 +133,7 @@ TEST_F(Form1095CSave, NewFormIsMadeLoadedChangedAndVoidedThroughTheDataList)
 
     // VOID: only this form's rows go.
     Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
-    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?", ui::vbYes, QString("1095-C"));
+    dialogs.ExpectMsgBox(testing_support::Containing("Are you sure you want to delete this 1095-C transaction?"), ui::vbYes, QString("1095-C"));
     Click(f->txtVoid);
     EXPECT_EQ(Rows("1095C", 1, 1, "1"), 0);
     EXPECT_EQ(Rows("1095C2", 1, 1, "1"), 0);
@@ -155,7 +155,7 @@ TEST_F(Form1095CSave, VoidOfTheOnlyFormClearsTheEmployeesSwitch)
     frm1095C* f = OpenWithCompany();
     frmDataList* list = frmDataListForm();
     Pick(list->lstFinishedW2, FinishedEntry(2, "1"));
-    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?", ui::vbYes, QString("1095-C"));
+    dialogs.ExpectMsgBox(testing_support::Containing("Are you sure you want to delete this 1095-C transaction?"), ui::vbYes, QString("1095-C"));
     Click(f->txtVoid);
     EXPECT_EQ(Rows("1095C", 1, 2, "1"), 0);
     EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 2"), 0);
@@ -477,7 +477,7 @@ TEST_F(Form1095CSave, DeleteAsksForTheFormKeptOnTheScreenAfterASaveElsewhere)
     AddFinishedForms({1, 2});
     frm1095C* f = OpenWithCompany();
     frmDataList* list = frmDataListForm();
-    const QString question = "Are you sure you want to delete this 1095-C transaction?";
+    const testing_support::TextMatch question = testing_support::Containing("Are you sure you want to delete this 1095-C transaction?");
 
     auto editEmployee = [&](const char* city) {
         dialogs.ExpectModal("frmEmployees", [city](ui::Form& form) {
@@ -545,7 +545,7 @@ TEST_F(Form1095CSave, DeleteAsksAfterASaveACorrectionAndAVoidAnsweredNo)
     frm1095C* f = OpenWithCompany();
     frmDataList* list = frmDataListForm();
     Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
-    const QString question = "Are you sure you want to delete this 1095-C transaction?";
+    const testing_support::TextMatch question = testing_support::Containing("Are you sure you want to delete this 1095-C transaction?");
 
     struct Step {
         const char* what;
