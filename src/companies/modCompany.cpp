@@ -16,6 +16,7 @@
 #include "app/WentOut.h"
 #include <QDate>
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <optional>
 
@@ -613,12 +614,46 @@ bool UpdateCompanyInForms(const app::RowValues& before)
         {QStringLiteral("1094B"), QStringLiteral("COMPFEDID = ?"), {id}, transmittalOut("1094B", "1095B", "B94")},
         {QStringLiteral("1094C"), QStringLiteral("COMPFEDID = ?"), {id}, transmittalOut("1094C", "1095C", "C94")},
     };
+    // A transmittal's contact person and telephone are its own once stored (its screen saves
+    // them): one that holds none takes the company's as every other value; one that holds the
+    // company's former one (as stored or as the forms lay it out) follows where this save changed
+    // it; one of its own stays.
+    const auto isOwnContact = [](const app::FormCopyColumn& c) {
+        return c.name == QLatin1String("P_CONTACT") || c.name == QLatin1String("P_PHONE");
+    };
+    std::vector<app::FormCopyColumn> filer;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(filer), [&](const app::FormCopyColumn& c) { return !isOwnContact(c); });
+    const auto former = [&before](const char* column) {
+        const auto at = before.find(QLatin1String(column));
+        return at == before.end() || at->second.isNull() ? QString() : at->second.toString();
+    };
+    const struct {
+        const char* column;
+        QString was;
+        QString wasOnForms;
+    } own[] = {{"P_CONTACT", former("CONTACTNAME"), former("CONTACTNAME")},
+               {"P_PHONE", former("TELEPHONE"), ReadValue(ValueKind::Phone, former("TELEPHONE")).stored}};
 
     db::Transaction work(gDatabase().GetDBHandle());
     QString error;
     bool ok = true;
-    for (const app::FollowingRows& rows : tables)
-        ok = ok && app::CopyRecordIntoForms(rows, all, changed, error);
+    for (const app::FollowingRows& rows : tables) {
+        const bool transmittal = rows.table.startsWith(QLatin1String("1094"));
+        ok = ok && app::CopyRecordIntoForms(rows, transmittal ? filer : all, changed, error);
+        if (!transmittal)
+            continue;
+        for (const auto& o : own) {
+            const QString name = QLatin1String(o.column);
+            const auto column =
+                std::find_if(all.begin(), all.end(), [&](const app::FormCopyColumn& c) { return c.name == name; });
+            const app::FollowingRows none{rows.table, QStringLiteral("COMPFEDID = ? AND TRIM(IFNULL(%1, '')) = ''").arg(name),
+                                          {id}, rows.wentOut};
+            const app::FollowingRows following{rows.table, QStringLiteral("COMPFEDID = ? AND %1 IN (?, ?)").arg(name),
+                                               {id, o.was, o.wasOnForms}, QStringLiteral("1")};
+            ok = ok && app::CopyRecordIntoForms(none, {*column}, changed, error)
+                 && app::CopyRecordIntoForms(following, {*column}, changed, error);
+        }
+    }
     if (!ok || !work.Commit()) {
         ShowStoreFailure(QStringLiteral("The company's tax forms could not be updated; nothing was changed."),
                          error.isEmpty() ? work.Error() : error);

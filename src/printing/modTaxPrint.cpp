@@ -1009,14 +1009,14 @@ PrintedValue PrintedValueOf(TaxForm form, const QString& column, const QString& 
 }
 
 // A transmittal's values: the filer's name and address come from the company; the contact person
-// of a 1094-C too (the company's save hands it to the 1094-C), that of a 1094-B is the one saved
-// on the 1094-B; the rest is the transmittal's own.
-PrintedValue TransmittalValueOf(TaxForm form, const QString& column, const QString& label)
+// is the one saved on the transmittal's screen (the company's until one is saved there); the rest
+// is the transmittal's own.
+PrintedValue TransmittalValueOf(TaxForm /*form*/, const QString& column, const QString& label)
 {
     if (auto c = CompanyValueOf(column, QStringLiteral("filer")))
         return *c;
     if (column == QLatin1String("P_CONTACT"))
-        return {QStringLiteral("the filer's contact person"), form == TaxForm::F1095B ? app::Owner::Form : app::Owner::Company};
+        return {QStringLiteral("the filer's contact person"), app::Owner::Form};
     return BoxValue(column, label, app::Owner::Form);
 }
 

@@ -168,3 +168,62 @@ TEST_F(CompanyTest, ASaveCopiesTheCompanyIntoEachOfItsManyFormsAsIntoOne)
 }
 
 } // namespace
+
+namespace {
+
+// A transmittal's contact person and telephone are its own once its screen saved them: a company
+// save that changes neither leaves them, one that changes them reaches only the transmittals that
+// held the company's former ones, whether the transmittal went out or not; one that holds none
+// takes the company's.
+TEST_F(CompanyTest, ATransmittalKeepsTheContactItsScreenSaved)
+{
+    AddCompany({});
+    const auto contactOf = [this](const char* table, const char* corrected) {
+        return Scalar(QStringLiteral("SELECT IFNULL(P_CONTACT, '') || ' / ' || IFNULL(P_PHONE, '') FROM [%1] WHERE COMPFEDID = 1 "
+                                     "AND IFNULL(CORRECTED, '') = ?")
+                          .arg(QLatin1String(table)),
+                      {QString::fromLatin1(corrected)})
+            .toString();
+    };
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "printed" : "not out");
+        for (const char* table : {"1095C", "1094B", "1094C"})
+            Db().Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET CONTACTNAME = 'Pat Lee', TELEPHONE = '(518) 555-0100'"));
+        Db().Execute(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, PRINTED, YEAR) VALUES (1, 1, '1', -1, ?, ?)"),
+                     {printed ? -1 : 0, printed ? QStringLiteral("C94") : QString()});
+        // The 1094-C saved with a contact of its own; its corrected one and the 1094-B hold the
+        // company's and none.
+        Db().Execute(QStringLiteral("INSERT INTO [1094C] (COMPFEDID, CORRECTED, P_CONTACT, P_PHONE) VALUES (1, '', 'Ria O\"Neil', '(212) 555-0123')"));
+        Db().Execute(QStringLiteral("INSERT INTO [1094C] (COMPFEDID, CORRECTED, P_CONTACT, P_PHONE) VALUES (1, 'X', 'Pat Lee', '(518) 555-0100')"));
+        Db().Execute(QStringLiteral("INSERT INTO [1094B] (COMPFEDID, P_CONTACT, P_PHONE) VALUES (1, NULL, '')"));
+
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(contactOf("1094C", ""), "Ria O\"Neil / (212) 555-0123") << "a save that changes nothing";
+        EXPECT_EQ(contactOf("1094C", "X"), "Pat Lee / (518) 555-0100");
+        EXPECT_EQ(contactOf("1094B", ""), "Pat Lee / (518) 555-0100") << "none takes the company's";
+        if (ui::Forms::IsLoaded<frmMasterPayers>())
+            frmMasterPayersForm()->Unload();
+
+        f = OpenStoredCompanyScreen(1);
+        for (auto [box, text] : {std::pair{f->txtContactName, QStringLiteral("Kim Ray")}, std::pair{f->txtPhone, QStringLiteral("5185550999")}}) {
+            testing_support::Focus(box);
+            box->SetText(QString());
+            testing_support::Type(box, text);
+            testing_support::Leave(box, f->txtEmail);
+        }
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(contactOf("1094C", ""), "Ria O\"Neil / (212) 555-0123") << "its own stays";
+        EXPECT_EQ(contactOf("1094C", "X"), "Kim Ray / (518) 555-0999") << "the company's follows the company";
+        EXPECT_EQ(contactOf("1094B", ""), "Kim Ray / (518) 555-0999");
+        if (ui::Forms::IsLoaded<frmMasterPayers>())
+            frmMasterPayersForm()->Unload();
+    }
+}
+
+} // namespace

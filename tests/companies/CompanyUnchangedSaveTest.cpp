@@ -103,7 +103,7 @@ TEST_F(CompanyTest, AnUnchangedSaveKeepsTheZipAndTelephoneAsStored)
 // state in small letters), and its forms holding those values as a copy leaves them: a save that
 // changes nothing changes no byte of the company, its employees or their forms. A form that holds
 // something else (an older name, a telephone of blanks) takes the company's bytes back: it has not
-// gone out.
+// gone out. (A transmittal's contact is its own once stored: only one that holds none takes it.)
 TEST_F(CompanyTest, AnUnchangedSaveChangesNoByteOfTheCompanyOrItsForms)
 {
     using value_cases::OtherLayoutFor;
@@ -147,7 +147,7 @@ TEST_F(CompanyTest, AnUnchangedSaveChangesNoByteOfTheCompanyOrItsForms)
 
         // A form that differs takes the company back as it stores it.
         Db().Execute(QStringLiteral("UPDATE [1095C] SET P_NAME = 'old', P_PHONE = '              '"));
-        Db().Execute(QStringLiteral("UPDATE [1094C] SET P_CONTACT = 'old', P_PHONE = '              '"));
+        Db().Execute(QStringLiteral("UPDATE [1094C] SET P_CONTACT = NULL, P_PHONE = '              '"));
         f = OpenStoredCompanyScreen(1);
         Click(f->cmdSave);
         Settle();

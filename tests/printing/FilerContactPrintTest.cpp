@@ -124,6 +124,26 @@ TEST_F(FilerContactPrint, ThePrinted1094BCarriesItsSavedTitleContactAndTelephone
     EXPECT_TRUE(printed.contains("(518) 555-0100")) << printed.toStdString();
 }
 
+// The printed 1094-C carries the contact and telephone its screen saved, with its apostrophes,
+// not the company's.
+TEST_F(FilerContactPrint, ThePrinted1094CCarriesItsSavedContactAndTelephone)
+{
+    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+    Exec("UPDATE [1094C] SET P_CONTACT = 'Ria O\"Neil', P_PHONE = '(212) 555-0123'");
+    frmTaxPrint* f = OpenWith("Acme", "1094-C");
+    Click(f->optA);
+    Pick(f->lstPayees, 0);
+    QString printed;
+    hooked.pages = [&](const report::Layout& layout) { printed = PrintedText(layout); };
+    dialogs.ExpectMsgBox(Containing("form for 1 "), ui::vbYes, "Print Tax Form");
+    Click(f->cmdPrint);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(printed.contains("Ria O'Neil")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("(212) 555-0123")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Pat Lee")) << printed.toStdString();   // the company's own contact
+    EXPECT_EQ(Text("SELECT P_CONTACT FROM [1094C]"), "Ria O\"Neil");
+}
+
 // Every 1094-B template prints the Title inside the box of the form's Title line, between the
 // perjury statement and the rule, right of the caption: the pre-printed templates of both
 // folders and the form drawn whole as on blank paper. The longest Title the screen takes fits.

@@ -151,7 +151,7 @@ TEST_F(TransmittalUndrawnLetters, AFilerValueNoFontDrawsIsNamedAndNothingGoes)
     } cases[] = {
         {"1094-C", "UPDATE [1094C] SET P_CONTACT = ?",
          QStringLiteral("The filer's contact person \"Dana %1\" holds letters no installed font can print: %2. Please correct it on "
-                        "the company screen (Edit Company)").arg(kAdlam, letters) + then},
+                        "the form").arg(kAdlam, letters) + then},
         {"1094-B", "UPDATE [1094B] SET P_CONTACT = ?",
          QStringLiteral("The filer's contact person \"Dana %1\" holds letters no installed font can print: %2. Please correct it on "
                         "the form").arg(kAdlam, letters) + then},
