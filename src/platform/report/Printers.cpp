@@ -105,8 +105,15 @@ public:
                     return p;
                 }
         const QueueList list = List(true);
-        if (list.answered && run.depth > 0)
-            run = {run.depth, true, list.queues, SpoolerGeneration()};
+        if (list.answered && run.depth > 0) {
+            // A new list: what the run knew of its queues before goes with the old one.
+            const int depth = run.depth;
+            run = RunList{};
+            run.depth = depth;
+            run.listed = true;
+            run.queues = list.queues;
+            run.generation = SpoolerGeneration();
+        }
         if (list.why == kStoppedWaiting)
             throw ReportError(errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
         if (!list.answered)
