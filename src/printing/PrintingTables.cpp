@@ -111,7 +111,8 @@ std::vector<db::FieldDef> PrintJobsSendColumns()
         .text("FINGERPRINT", 40)       // the form's stored rows when its page was made
         .boolean("DONE", "0")          // this job completed; its send waits for its other jobs
         .longInt("SUBSCRIPTION", "0")  // the printing system's subscription that tells the job's end
-        .longInt("EVENTS", "0");       // the sequence number of its first event to read for the job
+        .longInt("EVENTS", "0")        // the sequence number of its first event to read for the job
+        .text("ENDSMARK", 63);         // the mark the subscription carries (the start's and database's)
     return t.fields;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/report/Spooler.h"
 #include "platform/report/JobWatch.h"
+#include "platform/report/SpoolerThread.h"
 #include "platform/db/Transaction.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -738,6 +739,8 @@ long long RecordIntent(const Intent& i, QString* error)
     }
     try {
         MakePrintRecordsReady(*d);
+        // The subscription that tells the job's end is made for this database.
+        report::SetEndsOwner(gDatabase().GetDBName());
         d->Execute(QStringLiteral("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, SENT, TITLE, "
                                   "SEND, FINGERPRINT, DONE) VALUES (?, ?, ?, ?, ?, ?, ?, 0, datetime('now', 'localtime'), ?, ?, ?, 0)"),
                    {i.formCode, companyId, persId, i.key.idClient.trimmed(), i.page, i.irsCopy ? -1 : 0, i.queue, i.title, i.send,
@@ -762,8 +765,9 @@ report::WatchedJob JobOfTitle(const QString& title, report::WatchedJob job)
         job.ends = report::spooler().FollowedEnds(job.queue);
     try {
         gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET JOB = ?, QUEUE = IFNULL(NULLIF(?, ''), QUEUE), TITLE = ?, "
-                                                          "SUBSCRIPTION = ?, EVENTS = ? WHERE TITLE = ?"),
-                                           {job.id, job.queue, job.title, job.ends.subscription, job.ends.next, title});
+                                                          "SUBSCRIPTION = ?, EVENTS = ?, ENDSMARK = ? WHERE TITLE = ?"),
+                                           {job.id, job.queue, job.title, job.ends.subscription, job.ends.next,
+                                            QString::fromLatin1(job.ends.mark), title});
     } catch (const db::Error& e) {
         // The record stands without its number: the next look names the form as not known.
         WriteErrorLog(false, QStringLiteral("The job number of a print: ") + e.text());
@@ -1648,7 +1652,7 @@ std::vector<LeftSend> LeftSends()
         }
         auto rs = d->OpenRecordset(QStringLiteral("SELECT rowid, FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, "
                                                   "IFNULL(TITLE, ''), IFNULL(SEND, ''), IFNULL(DONE, 0), IFNULL(SUBSCRIPTION, 0), "
-                                                  "IFNULL(EVENTS, 0) FROM PrintJobs ORDER BY rowid"),
+                                                  "IFNULL(EVENTS, 0), IFNULL(ENDSMARK, '') FROM PrintJobs ORDER BY rowid"),
                                    std::vector<db::Value>{}, db::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             const auto text = [&](int i) { return rs->Fields(i).value().toString().trimmed(); };
@@ -1682,7 +1686,8 @@ std::vector<LeftSend> LeftSends()
             }
             else if (std::none_of(at->jobs.begin(), at->jobs.end(), [&](const report::WatchedJob& j) { return j.title == title; }))
                 at->jobs.push_back({job, text(7), title,
-                                    {static_cast<int>(rs->Fields(12).value().toLongLong()), rs->Fields(13).value().toLongLong()}});
+                                    {static_cast<int>(rs->Fields(12).value().toLongLong()), rs->Fields(13).value().toLongLong(),
+                                     rs->Fields(14).value().toString().toLatin1()}});
         }
     } catch (const db::Error& e) {
         WriteErrorLog(false, QStringLiteral("The print records: ") + e.text());
@@ -1822,11 +1827,21 @@ std::vector<report::WatchedJob> LeftJobsOfRecords()
     db::Database* d = gDatabase().GetDBHandle();
     if (!d)
         return jobs;
+    // The subscriptions made from here are this database's, and those the records name are taken
+    // up where their marks name it.
+    report::SetEndsOwner(gDatabase().GetDBName());
     try {
         if (!d->TableExists(QStringLiteral("PrintJobs")))
             return jobs;
+        if (!gDatabase().IsReadOnly())
+            MakePrintRecordsReady(*d);
+        const db::TableDef def = d->GetTableDef(QStringLiteral("PrintJobs"));
+        if (std::none_of(def.fields.begin(), def.fields.end(), [](const db::FieldDef& f) {
+                return f.name.compare(QLatin1String("ENDSMARK"), Qt::CaseInsensitive) == 0;
+            }))
+            return jobs;   // records of an earlier build: no mark to take a subscription up by
         auto rs = d->OpenRecordset(QStringLiteral("SELECT QUEUE, JOB, IFNULL(TITLE, ''), IFNULL(SUBSCRIPTION, 0), IFNULL(EVENTS, 0), "
-                                                  "IFNULL(SEND, '') FROM PrintJobs WHERE JOB > 0 AND IFNULL(DONE, 0) = 0 AND "
+                                                  "IFNULL(SEND, ''), IFNULL(ENDSMARK, '') FROM PrintJobs WHERE JOB > 0 AND IFNULL(DONE, 0) = 0 AND "
                                                   "IFNULL(SUBSCRIPTION, 0) > 0 ORDER BY rowid DESC"),
                                    std::vector<db::Value>{}, db::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -1834,7 +1849,8 @@ std::vector<report::WatchedJob> LeftJobsOfRecords()
                 continue;
             jobs.push_back({static_cast<int>(rs->Fields(1).value().toLongLong()), rs->Fields(0).value().toString(),
                             rs->Fields(2).value().toString(),
-                            {static_cast<int>(rs->Fields(3).value().toLongLong()), rs->Fields(4).value().toLongLong()}});
+                            {static_cast<int>(rs->Fields(3).value().toLongLong()), rs->Fields(4).value().toLongLong(),
+                             rs->Fields(6).value().toString().toLatin1()}});
         }
     } catch (const db::Error& e) {
         WriteErrorLog(false, QStringLiteral("The print records: ") + e.text());
@@ -1857,9 +1873,11 @@ void KeepRecordsOnOneSubscription(const std::vector<LeftSend>& left)
         if (ends.subscription <= 0)
             continue;
         try {
-            gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET SUBSCRIPTION = ?, EVENTS = 1 WHERE QUEUE = ? AND JOB > 0 "
-                                                              "AND IFNULL(DONE, 0) = 0 AND IFNULL(SUBSCRIPTION, 0) <> ?"),
-                                               {ends.subscription, queue, ends.subscription});
+            const QString mark = QString::fromLatin1(ends.mark);
+            gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET SUBSCRIPTION = ?, EVENTS = 1, ENDSMARK = ? WHERE QUEUE = ? "
+                                                              "AND JOB > 0 AND IFNULL(DONE, 0) = 0 AND (IFNULL(SUBSCRIPTION, 0) <> ? OR "
+                                                              "IFNULL(ENDSMARK, '') <> ?)"),
+                                               {ends.subscription, mark, queue, ends.subscription, mark});
         } catch (const db::Error& e) {
             WriteErrorLog(false, QStringLiteral("The print records: ") + e.text());
         }
@@ -1901,6 +1919,32 @@ bool SettleToldPrintJobs()
     return true;
 }
 
+// The program closes, its watches ended and the printing system let go: the forms whose jobs all
+// completed, as a look or the events read before the close told them, are marked without a word;
+// nothing else is said or let go.
+void SettleEndsAtClose()
+{
+    // What the watches followed is no longer followed: their records are settled here or at the
+    // next start.
+    InFlight().clear();
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d || gDatabase().IsReadOnly() || db::Transaction::IsOpen(*d))
+        return;
+    for (const LeftSend& l : LeftSends()) {
+        if (l.unnumbered || l.jobs.empty())
+            continue;
+        const bool printed = std::all_of(l.jobs.begin(), l.jobs.end(), [](const report::WatchedJob& j) {
+            const std::optional<report::JobState> told = report::spooler().ToldEnd(j.queue, j.id, j.title);
+            return told && told->phase == report::JobPhase::Completed;
+        });
+        if (!printed)
+            continue;
+        QString error;
+        if (MarkOf(l)(&error) == MarkOutcome::Failed)
+            WriteErrorLog(false, QStringLiteral("The printed mark of a form at the close: ") + error);
+    }
+}
+
 const bool kEndsFollowedForTheProgram = [] {
     report::SetLeftJobs(&LeftJobsOfRecords);
     report::OnEndsTold(&SettleToldPrintJobs);
@@ -1908,6 +1952,13 @@ const bool kEndsFollowedForTheProgram = [] {
 }();
 
 } // namespace
+
+void ClosePrinting()
+{
+    report::AbandonJobWatch();
+    report::ClosePrintingSystem();
+    SettleEndsAtClose();
+}
 
 bool StillWithThePrinter(TaxForm form, bool transmittal, bool continuation, const FormKey& key)
 {

@@ -102,6 +102,11 @@ void ResumePrintJobs();
 // will not print or that the printing system no longer knows are said; those it still has stay,
 // without a word. The print screen runs it when it is activated again and before a print.
 void LookAgainAtPrintJobs();
+// The program closes (File > Exit, the main window's close): the watches of the jobs end without
+// a word, the printing system is let go (the ends its subscriptions hold are read first, within
+// the close's short wait), and a form or transmittal whose jobs all completed by then is marked,
+// without a word. Every other record stays for the next start, which says what came of it.
+void ClosePrinting();
 // Whether a job of the form's page (or of a transmittal covering it) is recorded and not ended:
 // the printing system may still print it.
 bool StillWithThePrinter(TaxForm form, bool transmittal, bool continuation, const FormKey& key);

@@ -36,8 +36,6 @@
 #include "platform/os/Processes.h"
 #include "platform/os/Settings.h"
 #include "platform/os/Shell.h"
-#include "platform/report/JobWatch.h"
-#include "platform/report/SpoolerThread.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
@@ -510,11 +508,11 @@ void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/)
 void frmMain::Form_Unload(int& cancel)
 {
     // Nothing more is asked of the printing system, and a request it holds does not hold the
-    // close; jobs it took stay recorded and are followed at the next start. The watch of the
-    // jobs ends first, without a word: it would look on (and say the printing system no longer
-    // answers) while the backup is offered.
-    report::AbandonJobWatch();
-    report::ClosePrintingSystem();
+    // close; the forms whose jobs it told completed are marked, and the other jobs it took stay
+    // recorded and are followed at the next start. The watch of the jobs ends first, without a
+    // word: it would look on (and say the printing system no longer answers) while the backup is
+    // offered.
+    taxprint::ClosePrinting();
     RemoveMenuHelpHook();
     ui::DoEvents();
     try {

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QElapsedTimer>
+#include <QUuid>
 #include <chrono>
 #include <atomic>
 #include <condition_variable>
@@ -502,8 +503,8 @@ public:
     }
     void Abandon() override
     {
-        // What the close still lets go (the cancel of a job left half sent, of the subscriptions
-        // held) has a short wait from here, all of it together.
+        // What the close still lets go (the cancel of a job left half sent, the read of the ends
+        // the subscriptions hold and their cancel) has a short wait from here, all of it together.
         long long none = 0;
         closeBy_.compare_exchange_strong(none, NowMs() + kLastLimitMs);
         cutoff_.Close();
@@ -967,9 +968,11 @@ private:
     // A subscription takes a place at the server that every user of it shares (CUPS: 100 in all,
     // MaxSubscriptions): the program's is cancelled once it follows nothing and as the program
     // closes, and it is asked for with a lease, renewed while it follows jobs, so that one left by a
-    // program that was killed lapses by itself. It carries the program's mark (notify-user-data),
-    // so that one named by the records of an earlier start is renewed, read on and cancelled only
-    // where it is the program's own, never another program's that took its number.
+    // program that was killed lapses by itself. It carries a mark of its own (notify-user-data):
+    // the program's, this start's and the database's (EndsMark), kept with the print records; one
+    // the records of an earlier start name is taken up, renewed, read on and cancelled only where
+    // the server shows that very mark and the mark names this database, never another copy's of
+    // the program (same user, same queue) that holds that number.
     //
     // An event tells a job by its number, which the server gives anew after it lost its jobs
     // (numbering from 1 again), to anyone's job: an end counts only for the job of that number
@@ -979,7 +982,8 @@ private:
         QString name;                         // the queue's name as the program sends it
         int subscription = 0;                 // the subscription to the queue's job ends; 0: none
         bool ours = false;                    // it is the program's own: made by this start, or
-                                              // taken up and seen to carry the program's mark
+                                              // taken up and seen to carry the mark recorded
+        QByteArray mark;                      // the mark it carries (made) or was recorded with
         QElapsedTimer without;                // since the server refused a subscription for the
                                               // queue, or left the request unanswered while it
                                               // answered the job that followed it
@@ -1024,8 +1028,6 @@ private:
     // A queue whose subscription the server refused or left unanswered is asked for one again
     // after this long.
     static constexpr qint64 kWithoutRetryMs = 10 * 60 * 1000;
-    // The program's mark on its subscriptions (notify-user-data, 63 bytes at most).
-    static constexpr char kMark[] = "filarion: ends of the forms printed";
     // True while the queue is followed by its jobs list alone (the server refused a subscription,
     // or left the request unanswered).
     static bool Without(const QueueEvents& e) { return e.without.isValid() && e.without.elapsed() < kWithoutRetryMs; }
@@ -1059,21 +1061,25 @@ private:
     {
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         const QueueEvents& e = EventsOf(queue);
-        return e.subscription > 0 ? EndsFollowed{e.subscription, e.next} : EndsFollowed{};
+        return e.subscription > 0 ? EndsFollowed{e.subscription, e.next, e.mark} : EndsFollowed{};
     }
 
-    // The subscription an earlier start kept is taken up where the queue has none yet: its lease
-    // is renewed at the next look (the server says then whether it still has it), and its events
-    // read from where that start left them.
+    // The subscription an earlier start kept is taken up where the queue has none yet and its
+    // recorded mark names this database: its lease is renewed at the next look (the server says
+    // then whether it still has it, under that mark), and its events read from where that start
+    // left them. Another's (a copy of the database elsewhere) is not: the job is followed by the
+    // queue's jobs list and the subscription in use.
     void FollowAgain(const QString& queue, int job, const QString& title, const EndsFollowed& ends) override
     {
         if (job <= 0 || ends.subscription <= 0 || ends.next <= 0 || ends.next > std::numeric_limits<int>::max())
             return;
+        const bool owners = OwnersMark(ends.mark);
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
-        if (e.subscription == 0 && !Without(e)) {
+        if (e.subscription == 0 && !Without(e) && owners) {
             e.subscription = ends.subscription;
             e.ours = false;
+            e.mark = ends.mark;
             e.next = ends.next;
             e.lease = -1;
             e.leased.invalidate();
@@ -1082,7 +1088,7 @@ private:
         // where it was made before the job ended.
         e.sent.emplace(job, title.toUtf8());
         e.idle.invalidate();
-        if (e.subscription == ends.subscription)
+        if (e.subscription == ends.subscription && e.mark == ends.mark)
             e.next = qMin(e.next, ends.next);
     }
 
@@ -1136,6 +1142,7 @@ private:
             *renewed = false;
         int subscription = 0;
         bool ours = false;
+        QByteArray mark;
         {
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             const QueueEvents& e = EventsOf(queue);
@@ -1147,11 +1154,13 @@ private:
                 return true;
             subscription = e.subscription;
             ours = e.ours;
+            mark = e.mark;
         }
         const QByteArray uri = QueueUri(queue);
         if (subscription > 0 && !ours) {
-            // One the records of an earlier start named: kept only where it is the program's own.
-            const Owned owned = OwnedLease(uri, subscription, stop);
+            // One the records of an earlier start named: kept only where it carries the mark
+            // recorded with it.
+            const Owned owned = OwnedLease(uri, subscription, mark, stop);
             if (owned.silent)
                 return false;
             const std::lock_guard<std::mutex> lock(eventsMutex_);
@@ -1185,7 +1194,7 @@ private:
                     granted = LeaseGranted(EventsOf(queue));
                 }
                 if (granted < 0)
-                    granted = OwnedLease(uri, subscription, stop).lease;
+                    granted = OwnedLease(uri, subscription, mark, stop).lease;
             }
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             QueueEvents& e = EventsOf(queue);
@@ -1203,36 +1212,38 @@ private:
             e.subscription = 0;
             e.ours = false;
         }
+        const QByteArray made = EndsMark(start_);
         ipp_t* request = ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
         ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "job-completed");
         ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseAsked);
-        ippAddOctetString(request, IPP_TAG_SUBSCRIPTION, "notify-user-data", kMark, static_cast<int>(sizeof kMark - 1));
+        ippAddOctetString(request, IPP_TAG_SUBSCRIPTION, "notify-user-data", made.constData(), static_cast<int>(made.size()));
         QElapsedTimer went;
         went.start();
-        const Answer made = AskLocked(request, stop);
-        if (Silent(made))
+        const Answer answer = AskLocked(request, stop);
+        if (Silent(answer))
             return false;
-        ipp_attribute_t* id = made.found ? ippFindAttribute(made.response.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
+        ipp_attribute_t* id = answer.found ? ippFindAttribute(answer.response.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
         const int madeId = id ? ippGetInteger(id, 0) : 0;
         // The lease granted: CUPS leaves it out of its answer, and grants less than asked where
         // it caps leases (the queue's attributes say its longest); it is asked for where not said.
-        int lease = madeId > 0 ? GrantedLease(made.response.get()) : -1;
+        int lease = madeId > 0 ? GrantedLease(answer.response.get()) : -1;
         if (madeId > 0 && lease < 0) {
             {
                 const std::lock_guard<std::mutex> lock(eventsMutex_);
                 lease = LeaseGranted(EventsOf(queue));
             }
             if (lease < 0)
-                lease = OwnedLease(uri, madeId, stop).lease;
+                lease = OwnedLease(uri, madeId, made, stop).lease;
         }
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
         if (madeId > 0) {
             e.subscription = madeId;
             e.ours = true;
+            e.mark = made;
             e.next = 1;
             e.held = 0;
             e.lease = lease >= 0 ? lease : kUnsaidLeaseSeconds;
@@ -1246,15 +1257,16 @@ private:
         return true;
     }
 
-    // What the server holds under a subscription's number: whether it is the program's own (its
-    // mark, this user's, for that queue), and its lease (-1 where not said).
+    // What the server holds under a subscription's number: whether it is the one the program
+    // made or recorded (that very mark, this user's, for that queue), and its lease (-1 where not
+    // said).
     struct Owned {
         bool silent = false;
         bool ours = false;
         int lease = -1;
     };
     // Called with the lock held.
-    Owned OwnedLease(const QByteArray& uri, int subscription, const std::atomic<bool>* stop)
+    Owned OwnedLease(const QByteArray& uri, int subscription, const QByteArray& expected, const std::atomic<bool>* stop)
     {
         ipp_t* request = SubscriptionRequest(IPP_OP_GET_SUBSCRIPTION_ATTRIBUTES, uri, subscription);
         static const char* const wanted[] = {"notify-lease-duration", "notify-user-data", "notify-subscriber-user-name",
@@ -1272,7 +1284,7 @@ private:
         const void* mark = data ? ippGetOctetString(data, 0, &length) : nullptr;
         ipp_attribute_t* user = ippFindAttribute(response, "notify-subscriber-user-name", IPP_TAG_NAME);
         ipp_attribute_t* printer = ippFindAttribute(response, "notify-printer-uri", IPP_TAG_URI);
-        owned.ours = mark && QByteArray(static_cast<const char*>(mark), length) == QByteArray(kMark)
+        owned.ours = mark && !expected.isEmpty() && QByteArray(static_cast<const char*>(mark), length) == expected
                      && user && QByteArray(ippGetString(user, 0, nullptr)) == QByteArray(cupsUser())
                      && (!printer || QueueOfUri(ippGetString(printer, 0, nullptr)).compare(QueueOfUri(uri.constData()), Qt::CaseInsensitive) == 0);
         return owned;
@@ -1306,19 +1318,31 @@ private:
 
 public:
     // The program closes: the subscriptions it holds are cancelled, within what is left of the
-    // close's short wait; a server that does not answer one is not asked the others.
+    // close's short wait; a server that does not answer is not asked more. The events a
+    // subscription holds are read before it goes where jobs sent to its queue are still followed:
+    // a job that ended just before the close (its end not read yet, the server keeping no job
+    // history) is told then (ToldEnd), not lost with the subscription.
     void LetGo() override
     {
-        std::vector<std::pair<QString, int>> held;
+        struct Held {
+            QString queue;
+            int subscription = 0;
+            qint64 next = 1;
+            bool following = false;
+        };
+        std::vector<Held> held;
         {
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             for (const auto& [key, e] : events_)
                 if (e.subscription > 0 && e.ours)
-                    held.emplace_back(e.name, e.subscription);
+                    held.push_back({e.name, e.subscription, e.next, !e.sent.empty()});
         }
-        for (const auto& [queue, subscription] : held)
-            if (!CancelSubscription(queue, subscription, true))
+        for (const Held& h : held) {
+            if (h.following && ReadEnds(h.queue, h.subscription, h.next, true).silent)
                 break;
+            if (!CancelSubscription(h.queue, h.subscription, true))
+                break;
+        }
     }
 
 private:
@@ -1446,7 +1470,8 @@ private:
     // Reads the events of the subscription from sequence number `next` on: the ends of the jobs
     // sent to the queue are kept. A sequence number out of the server's range (none, or at the
     // largest a request can name) is no event of this subscription's.
-    EndsRead ReadEnds(const QString& queue, int subscription, qint64 next)
+    // `last`: one of the requests the program's close still lets go.
+    EndsRead ReadEnds(const QString& queue, int subscription, qint64 next, bool last = false)
     {
         EndsRead read;
         if (next > std::numeric_limits<int>::max())
@@ -1465,7 +1490,11 @@ private:
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", subscription);
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", static_cast<int>(asked));
         ippAddBoolean(request, IPP_TAG_OPERATION, "notify-wait", 0);
-        const Answer answer = Ask(request);
+        Answer answer;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            answer = AskLocked(request, nullptr, last);
+        }
         read.silent = Silent(answer);
         read.why = answer.why;
         if (!answer.answered)
@@ -1683,9 +1712,9 @@ private:
     ipp_t* Exchange(http_t* http, ipp_t* request, bool* went = nullptr)
     {
         http_status_t sent = cupsSendRequest(http, request, "/", 0);
-        if (sent != HTTP_STATUS_CONTINUE && sent != HTTP_STATUS_OK && !cutoff_.Passed() && !cutoff_.Closing()) {
-            // A kept connection the server closed meanwhile: the request did not go, and goes once
-            // more on a new connection.
+        if (sent != HTTP_STATUS_CONTINUE && sent != HTTP_STATUS_OK && !cutoff_.Passed() && (!cutoff_.Closing() || last_)) {
+            // A kept connection the server closed meanwhile (or the close shut under a request in
+            // flight): the request did not go, and goes once more on a new connection.
             Drop(kQuick);
             if ((http = Connection(kQuick)))
                 sent = cupsSendRequest(http, request, "/", 0);
@@ -1789,8 +1818,8 @@ private:
     // than any a print goes on).
     //
     // `last`: the program is closing, and this is one of the requests the close still lets go (the
-    // cancel of a job it left half sent, of a subscription it holds), within what is left of the
-    // close's short wait (the close waits for them).
+    // cancel of a job it left half sent, the read and the cancel of a subscription it holds),
+    // within what is left of the close's short wait (the close waits for them).
     http_t* Begin(Kind kind, qsizetype sending = 0, const std::atomic<bool>* stop = nullptr, bool last = false)
     {
         timedOut_ = false;
@@ -1822,7 +1851,8 @@ private:
             overBound_ = cutoff_.OverBound();
             stopped_ = cutoff_.Stopped();
         }
-        const bool cut = timedOut_ || cutoff_.Closing();
+        // The close cuts every request but those it still lets go, whose answers count.
+        const bool cut = timedOut_ || (cutoff_.Closing() && !last_);
         if (cut)
             Drop(kind);
         // A silence is remembered until a request is answered again.
@@ -1936,6 +1966,8 @@ private:
     }
 
     QString server_;
+    // This start's own id, in the mark of the subscriptions it makes (EndsMark).
+    const QByteArray start_ = QUuid::createUuid().toRfc4122().toHex();
     std::mutex mutex_;
     mutable std::mutex silenceMutex_;
     std::optional<std::chrono::steady_clock::time_point> silence_;   // when the last request fell silent

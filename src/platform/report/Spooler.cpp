@@ -1,7 +1,11 @@
 #include "platform/report/Spooler.h"
 #include "platform/report/SpoolerThread.h"
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QtGlobal>
 #include <atomic>
+#include <mutex>
 
 namespace report {
 
@@ -10,6 +14,28 @@ namespace {
 Spooler* gInstalled = nullptr;
 std::atomic<long long> gCounts[3] = {0, 0, 0};
 quint64 gGeneration = 0;
+
+// The owner of the subscriptions made from here (SetEndsOwner): 16 hex digits naming the
+// database file and the machine.
+std::mutex gOwnerMutex;
+QByteArray gOwner;
+constexpr char kMarkTag[] = "filarion ";
+
+QByteArray OwnerOf(const QString& path)
+{
+    QByteArray machine = QSysInfo::machineUniqueId();
+    if (machine.isEmpty())
+        machine = QSysInfo::machineHostName().toUtf8();
+    return QCryptographicHash::hash(machine + '\n' + path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+}
+
+QByteArray Owner()
+{
+    const std::lock_guard<std::mutex> lock(gOwnerMutex);
+    if (gOwner.isEmpty())
+        gOwner = OwnerOf(QString());
+    return gOwner;
+}
 
 Spooler& machineSpooler()
 {
@@ -41,6 +67,23 @@ int RequestLimitMs()
 }
 
 quint64 SpoolerGeneration() { return gGeneration; }
+
+void SetEndsOwner(const QString& databaseFile)
+{
+    const QFileInfo file(databaseFile);
+    const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+    const QByteArray owner = OwnerOf(path);
+    const std::lock_guard<std::mutex> lock(gOwnerMutex);
+    gOwner = owner;
+}
+
+QByteArray EndsMark(const QByteArray& start) { return kMarkTag + start.left(32) + ' ' + Owner(); }
+
+bool OwnersMark(const QByteArray& mark)
+{
+    // The tag, a start's 32 hex digits, and this owner.
+    return mark.size() == qsizetype(sizeof kMarkTag - 1) + 32 + 17 && mark.startsWith(kMarkTag) && mark.endsWith(' ' + Owner());
+}
 
 long long SpoolerRequests() { return gCounts[static_cast<int>(SpoolerCount::Request)]; }
 long long SpoolerLooks() { return gCounts[static_cast<int>(SpoolerCount::Look)]; }

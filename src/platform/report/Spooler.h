@@ -98,7 +98,21 @@ struct QueueJobs {
 struct EndsFollowed {
     int subscription = 0;
     qint64 next = 0;
+    // The mark the subscription carries at the printing system: the program's, the start's that
+    // made it and the database's it was made for (EndsMark). A subscription is taken up again only
+    // where the server shows this very mark and the mark names this database.
+    QByteArray mark{};
 };
+
+// Whose the subscriptions made from here are: the database the print records are kept in (its
+// file), so that a copy of the database elsewhere, or the same file opened on another machine,
+// never takes them for its own. Set on the screen's thread before jobs go or are taken up.
+void SetEndsOwner(const QString& databaseFile);
+// The mark of the subscriptions a start (`start`, its own random id) makes for the owner set now:
+// the program's tag, the start and the database, in 63 octets at most (notify-user-data).
+QByteArray EndsMark(const QByteArray& start);
+// True where a recorded mark is one of the program's made for the owner set now (by any start).
+bool OwnersMark(const QByteArray& mark);
 
 // What keeping the subscriptions of the jobs followed came to (Spooler::KeepEnds).
 struct EndsKept {
@@ -199,8 +213,9 @@ public:
     // fail at once ("the program is closing") instead of going to the printing system.
     virtual void Abandon() {}
     // After Abandon, on the printing system's thread: what the program holds at the printing
-    // system (the subscriptions that tell its jobs' ends) is given back, within a short wait that
-    // a silent server does not lengthen; nothing else is asked.
+    // system (the subscriptions that tell its jobs' ends) is given back, the ends they hold of
+    // jobs still followed read first (ToldEnd has them then), within a short wait that a silent
+    // server does not lengthen; nothing else is asked.
     virtual void LetGo() {}
 };
 
