@@ -229,6 +229,44 @@ TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
     EXPECT_EQ(EntryOf(f->lstPrinted, 5, "1"), 0);
 }
 
+// The run's account stays up ("Not yet printed") while the held job is released and prints, on a
+// server that keeps no job history (the end is told only by the events): the end is read while
+// the box is up, and the form is marked before the box is answered.
+TEST_F(PrintMarks, AFormThatPrintsWhileTheRunsAccountIsUpIsMarkedBeforeItIsAnswered)
+{
+    report_testing::PrivateCups cups("PreserveJobHistory No\nPreserveJobFiles No\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue("Holding"));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ChooseLaserEmployeeLandscape(f);
+    gTaxFormPrinter = PrinterInfo{"Holding", "", ""};
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "300");
+    ui::SetPauseScale(0.05);
+    bool markedWhileUp = false;
+    dialogs.HoldMsgBox(taxprint::StillQueuedText("the queue holds the job (until someone releases it)") + "\r\n    Form 1095-C, Ann O'Neil",
+                       [&] {
+                           ASSERT_TRUE(cups.ReleaseHeldJobs("Holding"));
+                           const QDeadlineTimer until(20000);
+                           while (!until.hasExpired() && Printed("1095C", 5, "1") != -1) {
+                               QCoreApplication::processEvents();
+                               QThread::msleep(5);
+                           }
+                           markedWhileUp = Printed("1095C", 5, "1") == -1;
+                       },
+                       ui::vbOK, QString::fromLatin1(kAppTitle));
+    Print1095C(f);
+    AwaitJobs();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(markedWhileUp) << "the end was not read while the box was up";
+    EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+    ui::SetPauseScale(1);
+    f->Unload();
+    report::AbandonJobWatch();
+}
+
 // A form sent to a queue that holds its job, on a server that keeps no job history: the program
 // is killed while the job is held (it lets nothing go), and the job is released and prints while
 // the program is not running (the server then forgets it). The next start, within the lease of the

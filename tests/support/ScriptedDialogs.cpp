@@ -48,6 +48,11 @@ void ScriptedDialogs::ExpectMsgBox(const TextMatch& text, int answer, const std:
     expected_.push_back(Expectation{QStringLiteral("MsgBox"), text, title, answer, {}, nullptr});
 }
 
+void ScriptedDialogs::HoldMsgBox(const TextMatch& text, std::function<void()> meanwhile, int answer, const std::optional<TextMatch>& title)
+{
+    expected_.push_back(Expectation{QStringLiteral("MsgBox"), text, title, answer, {}, nullptr, std::move(meanwhile)});
+}
+
 void ScriptedDialogs::ExpectMessageBoxEx(const TextMatch& text, int answer, const std::optional<TextMatch>& title)
 {
     expected_.push_back(Expectation{QStringLiteral("MessageBoxEx"), text, title, answer, {}, nullptr});
@@ -148,8 +153,11 @@ int ScriptedDialogs::DoMsgBox(const QString& prompt, int style, const QString& t
     b.icon = ui::IconOf(style);
     b.defaultButton = ui::DefaultButtonOf(style);
     const auto e = Take(b);
+    const std::size_t shown = shown_.size() - 1;
+    if (e && e->meanwhile)
+        e->meanwhile();
     const int answer = e && e->answer != kEnter ? e->answer : DefaultAnswer(style);
-    shown_.back().answer = answer;
+    shown_[shown].answer = answer;
     return answer;
 }
 

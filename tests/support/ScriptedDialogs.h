@@ -65,6 +65,10 @@ public:
 
     // A message box; answer is vbOK ... vbNo, or kEnter. Without a title any title matches.
     void ExpectMsgBox(const TextMatch& text, int answer = ui::vbOK, const std::optional<TextMatch>& title = std::nullopt);
+    // The same box held up while `meanwhile` runs (it may run the event loop, as a box the user
+    // has not answered yet does), then answered.
+    void HoldMsgBox(const TextMatch& text, std::function<void()> meanwhile, int answer = ui::vbOK,
+                    const std::optional<TextMatch>& title = std::nullopt);
     // A box with own captions; answer is the 1-based button number, or kEnter.
     void ExpectMessageBoxEx(const TextMatch& text, int answer, const std::optional<TextMatch>& title = std::nullopt);
     void ExpectInputBox(const TextMatch& prompt, const QString& answer, const std::optional<TextMatch>& title = std::nullopt);
@@ -106,6 +110,7 @@ private:
         int answer = 0;
         QString answerText;
         std::function<void(ui::Form&)> act;
+        std::function<void()> meanwhile;
     };
     // The next expectation when it fits the box; otherwise reports the box and returns null.
     std::optional<Expectation> Take(const Box& box);

@@ -1022,6 +1022,8 @@ private:
     // A subscription whose server says nothing of the lease it granted is renewed as if it
     // granted this much.
     static constexpr int kUnsaidLeaseSeconds = 60;
+    // A subscription is cancelled this long after the last job it followed was seen to end (the
+    // keeping is told of the end at once), unless another job went there meanwhile.
     static constexpr qint64 kIdleCancelMs = 10000;
     // A queue whose subscription the server refused or left unanswered is asked for one again
     // after this long.
@@ -1045,6 +1047,14 @@ private:
     {
         while (map->size() > kMostRemembered)
             map->erase(map->begin());
+    }
+
+    // The queue's last job followed was seen to end (or did not go): its subscription follows
+    // nothing from now, and is cancelled kIdleCancelMs later.
+    static void FollowsNothingFromNow(QueueEvents& e)
+    {
+        if (e.sent.empty() && !e.idle.isValid())
+            e.idle.start();
     }
 
     EndsFollowed FollowedEnds(const QString& queue) override
@@ -1367,7 +1377,9 @@ private:
     void NotSent(const QString& queue, int job)
     {
         const std::lock_guard<std::mutex> lock(eventsMutex_);
-        EventsOf(queue).sent.erase(job);
+        QueueEvents& e = EventsOf(queue);
+        e.sent.erase(job);
+        FollowsNothingFromNow(e);
     }
 
     // The job of that number in a look's answer that is the one sent under `title`; null where
@@ -1403,6 +1415,7 @@ private:
                     e.ended[it->first] = end;
                     ++toldEnds_;
                     it = e.sent.erase(it);
+                    FollowsNothingFromNow(e);
                     continue;
                 }
                 missing = missing || (!listed && !out->cut);
@@ -1425,9 +1438,11 @@ private:
         QueueEvents& e = EventsOf(queue);
         // A job missing from a whole answer that no event told of ended unseen: whether it printed
         // is not known, and no later look will tell.
-        if (missing && !out->cut)
+        if (missing && !out->cut) {
             for (auto it = e.sent.begin(); it != e.sent.end();)
                 it = SameJob(out->jobs, it->first, it->second) ? std::next(it) : e.sent.erase(it);
+            FollowsNothingFromNow(e);
+        }
         for (const auto& [id, state] : e.ended)
             if (!SameJob(out->jobs, id, state.title.toUtf8()))
                 out->jobs.push_back(state);
@@ -1557,6 +1572,7 @@ private:
             end.reasons = reasons;
             e.ended[job] = end;
             e.sent.erase(sent);
+            FollowsNothingFromNow(e);
             ++toldEnds_;
         }
         e.held = qMax(e.held, heldAsked);

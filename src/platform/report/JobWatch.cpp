@@ -21,6 +21,13 @@ namespace {
 
 std::atomic<long long> gLooks{0};
 
+// Waits for room open now (they read their queues at the pace the jobs end).
+int& WaitsForRoom()
+{
+    static int open = 0;
+    return open;
+}
+
 // The watch looks at once a queue moved, and less often the longer nothing moves.
 constexpr int kQuickMs = 500;
 constexpr int kSlowMs = 4000;
@@ -30,6 +37,8 @@ constexpr int kMostPacedMs = 120000;
 constexpr int kSilentLooks = 3;
 // Quick looks at most while no end has come yet, where the events cannot keep every end to come.
 constexpr int kUnpacedLooks = 4;
+// Where the events tell every end, the longest the jobs list goes unasked while nothing moves.
+constexpr int kListMostMs = 60000;
 
 QString KeyOf(const QString& queue) { return queue.toCaseFolded(); }
 
@@ -75,13 +84,23 @@ bool EndsOfThem(const std::vector<WatchedJob>& jobs, const QueueJobs& ends)
     return any;
 }
 
+// True when the events told the end of one of the jobs, whatever the end.
+bool AnyEndOf(const std::vector<WatchedJob>& jobs, const QueueJobs& ends)
+{
+    for (const WatchedJob& w : jobs)
+        for (const JobState& j : ends.jobs)
+            if (j.id == w.id && j.title == w.title && Ended(j.phase))
+                return true;
+    return false;
+}
+
 // A watch's look. Where the printing system's events keep every end of a queue's jobs, they are
 // read alone while they tell a job followed completed: the jobs not told ended have not ended (a
 // held one stays followed). The jobs list is asked where they cannot tell (none kept, lapsed, an
-// end dropped unread), where they told no end of the jobs followed (a job held or stopped, or one
-// gone without its end, shows there), where a job did not print, and for a job known by its title
-// alone.
-Answers AskWatch(const std::map<QString, QString>& queues, const OpenJobs& open)
+// end dropped unread), where a job did not print, for a job known by its title alone, and where
+// they told no end of the jobs followed when `listDue` (a job held or stopped, or one gone without
+// its end, shows there): while nothing moves, the list is asked less and less often.
+Answers AskWatch(const std::map<QString, QString>& queues, const OpenJobs& open, bool listDue)
 {
     Answers out;
     for (const auto& [key, name] : queues) {
@@ -97,7 +116,9 @@ Answers AskWatch(const std::map<QString, QString>& queues, const OpenJobs& open)
                     out[key] = std::move(*ends);
                     break;
                 }
-                if (EndsOfThem(jobs->second, *ends)) {
+                // No end of them told, and the list not due: the events alone are the look (a job
+                // that ends is told by them as soon as they are read).
+                if (EndsOfThem(jobs->second, *ends) || (!listDue && !AnyEndOf(jobs->second, *ends))) {
                     out[key] = std::move(*ends);
                     continue;
                 }
@@ -264,7 +285,8 @@ public:
         asking_ = true;
         timer_->stop();
         const quint64 generation = generation_;
-        AskSpooler([queues, open] { return AskWatch(queues, open); }, [this, generation](const Answers& answers) {
+        const bool listDue = listNow_ || listEvery_ == 0 || !listed_.isValid() || listed_.elapsed() >= Scaled(listEvery_);
+        AskSpooler([queues, open, listDue] { return AskWatch(queues, open, listDue); }, [this, generation](const Answers& answers) {
             asking_ = false;
             if (generation == generation_)
                 Apply(answers);
@@ -312,7 +334,7 @@ private:
 
     void Apply(const Answers& answers)
     {
-        bool silent = false, anyMoved = false;
+        bool silent = false, anyMoved = false, eventsOnly = false;
         QString why;
         std::map<QString, bool> moved;
         for (const auto& [key, answer] : answers) {
@@ -323,8 +345,10 @@ private:
             }
             // The ends alone say nothing of the jobs still in the queue: the queue as last listed
             // stays what a later list is compared with.
-            if (answer.endsOnly)
+            if (answer.endsOnly) {
+                eventsOnly = true;
                 continue;
+            }
             QHash<int, QString> now;
             for (const JobState& j : answer.jobs)
                 now.insert(j.id, Signature(j));
@@ -375,7 +399,11 @@ private:
             }
             if (progress)
                 f.quiet.setRemainingTime(JobWatchLimitMs());
-            if (!open || f.quiet.hasExpired() || silentLooks_ >= kSilentLooks) {
+            // The set is given up for want of progress only on a look that listed its queues: a
+            // job that moved since the last list (released, printing) is progress.
+            const bool quietOver = f.quiet.hasExpired() && !eventsOnly;
+            listNow_ = listNow_ || (open && f.quiet.hasExpired() && eventsOnly);
+            if (!open || quietOver || silentLooks_ >= kSilentLooks) {
                 if (silentLooks_ >= kSilentLooks)
                     for (Entry& e : f.jobs)
                         if (!e.ended) {
@@ -391,6 +419,18 @@ private:
         }
         if (silentLooks_ >= kSilentLooks)
             silentLooks_ = 0;
+        // Where the events tell every end, the jobs list is asked less often while nothing
+        // changes (twice as long after each list that saw nothing move, up to kListMostMs), and
+        // with every look again once anything moves or ends, anyone's job.
+        const bool listedNow = !silent && !answers.empty() && !eventsOnly;
+        if (listedNow) {
+            listed_.start();
+            listNow_ = false;
+        }
+        if (!byEvents || anyMoved || endedNow > 0 || told > 0)
+            listEvery_ = 0;
+        else if (listedNow)
+            listEvery_ = qBound(kSlowMs, listEvery_ * 2, kListMostMs);
         const qint64 since = lastLook_.isValid() ? lastLook_.restart() : 0;
         if (!lastLook_.isValid())
             lastLook_.start();
@@ -418,7 +458,14 @@ private:
             seen_.clear();
             told_.clear();
             lastLook_.invalidate();
+            listed_.invalidate();
+            listEvery_ = 0;
+            listNow_ = false;
         }
+        // Jobs ended, or the watch is over: the keeping learns it now (a subscription that follows
+        // nothing more is cancelled a short while after; the jobs still open are its to read).
+        if (endedNow > 0 || sets_.empty())
+            KeepFollowingEnds();
         Resume();
         Finish(std::move(finished));
     }
@@ -436,6 +483,9 @@ private:
     int silentLooks_ = 0;
     int unpaced_ = 0;                               // quick looks made before any end came
     int interval_ = kQuickMs;
+    QElapsedTimer listed_;                          // since the jobs list was last asked
+    int listEvery_ = 0;                             // the jobs list's pace; 0: with every look
+    bool listNow_ = false;                          // the next look asks the list
     bool asking_ = false;
     quint64 generation_ = 0;
     QTimer* timer_ = nullptr;
@@ -505,10 +555,11 @@ private:
     {
         if (asking_)
             return;
-        // A run that sends reads its queues as it goes, and a watch at the pace their jobs end:
-        // the keeping reads the events of those nothing has looked at for a while, once neither
-        // is on.
-        const bool others = FollowedJobSets() > 0 || LooksWhileSending::Open() > 0;
+        // A watch reads the queues at the pace their jobs end, and so does a run's wait for room:
+        // the keeping reads the events of those nothing went to or looked at for a while, once
+        // neither is on, whatever else is on the screen (a run that sends touches its queue with
+        // every job; a run that stopped sending, its account or another box up, does not).
+        const bool others = FollowedJobSets() > 0 || WaitsForRoom() > 0;
         const int readAfter = others ? -1 : Scaled(readEvery_);
         const int readWithRenewal = others ? -1 : Scaled(kReadWithRenewalMs);
         asking_ = true;
@@ -694,6 +745,8 @@ std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, LookCounts*
             JudgeAll(entries, *answers);
             if (counts)
                 *counts = CountsOf(*answers);
+            // Jobs seen ended: the keeping learns it now.
+            KeepFollowingEnds();
         }
     return Results(entries);
 }
@@ -725,17 +778,6 @@ bool CancelHalfSent(const JobState& state)
     const int id = state.id;
     return WaitForSpooler([queue, id] { return spooler().Cancel(queue, id); }).value_or(false);
 }
-
-int& LooksWhileSending::Opened()
-{
-    static int open = 0;
-    return open;
-}
-
-LooksWhileSending::LooksWhileSending() { ++Opened(); }
-LooksWhileSending::LooksWhileSending(const LooksWhileSending& other) : LooksWhileSending() { *this = other; }
-LooksWhileSending& LooksWhileSending::operator=(const LooksWhileSending& other) = default;
-LooksWhileSending::~LooksWhileSending() { --Opened(); }
 
 bool LooksWhileSending::Sent(int jobs)
 {
@@ -867,6 +909,12 @@ bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>(
     };
     const auto shared = std::make_shared<Shared>();
     shared->quiet.setRemainingTime(JobWatchLimitMs());
+    struct Waiting {
+        Waiting() { ++WaitsForRoom(); }
+        ~Waiting() { --WaitsForRoom(); }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+    } const waiting;
     const auto wait = std::make_shared<ui::WaitWindow>(text);
     const auto stop = std::make_shared<std::atomic<bool>>(false);
     QTimer timer;

@@ -88,12 +88,6 @@ struct LookCounts;
 class LooksWhileSending {
 public:
     static constexpr int kMostJobsBetweenLooks = 64;
-    LooksWhileSending();
-    LooksWhileSending(const LooksWhileSending& other);
-    LooksWhileSending& operator=(const LooksWhileSending& other);
-    ~LooksWhileSending();
-    // Runs sending now (their looks read their queues as they go).
-    static int Open() { return Opened(); }
     // Counts jobs the printing system took; true when a look is due before the next goes.
     bool Sent(int jobs);
     bool Due() const;
@@ -122,7 +116,6 @@ public:
                      const std::function<void(const std::vector<JobResult>&)>& looked, const QString& text);
 
 private:
-    static int& Opened();
     void Counted(const LookCounts& counts);
     // The ends since the last look may have taken half of what the events keep.
     bool EndsMayFill() const;
@@ -151,9 +144,11 @@ void AbandonJobWatch();
 // The ends of the jobs the program sent are followed for the program's life, not a screen's:
 // while any of them has not ended, the printing system's subscription that tells their ends is
 // kept (its lease renewed as the lease the server granted it needs, whatever looks at the jobs),
-// and its events are read now and then while no watch reads them (more often just after an end,
-// less often while nothing ends, and with a renewal where the last read is a few seconds old),
-// from the event loop, the requests off the screen's thread. Asks nothing until jobs are
+// and its events are read now and then while no watch or wait for room reads them, whatever box
+// is up (more often just after an end, less often while nothing ends, and with a renewal where
+// the last read is a few seconds old), from the event loop, the requests off the screen's thread.
+// A subscription that follows nothing more is cancelled ten seconds after the last job it followed
+// was seen to end. Asks nothing until jobs are
 // followed; called where jobs went or were taken up.
 void KeepFollowingEnds();
 // Runs on the screen's thread when ends of jobs sent were told (Spooler::ToldEnd has them), so

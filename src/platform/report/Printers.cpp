@@ -57,6 +57,12 @@ struct RunList {
     bool listed = false;
     QList<PrinterInfo> queues;
     quint64 generation = 0;      // of the spooler that listed them
+    // The state of the queue the run prints to, as last read: it takes jobs. Read again where it
+    // can have changed: a job refused or not sent whole, and a look at the jobs since (which is
+    // where a job seen stopped, or a queue that stopped taking them, shows).
+    QString stateOf;             // the queue's key; empty: none read
+    long long looksAtRead = -1;  // the looks at jobs made when it was read (JobWatchLooks)
+    quint64 stateGeneration = 0;
 };
 
 RunList& runList()
@@ -99,8 +105,15 @@ public:
                     return p;
                 }
         const QueueList list = List(true);
-        if (list.answered && run.depth > 0)
-            run = {run.depth, true, list.queues, SpoolerGeneration()};
+        if (list.answered && run.depth > 0) {
+            // A new list: what the run knew of its queues before goes with the old one.
+            const int depth = run.depth;
+            run = RunList{};
+            run.depth = depth;
+            run.listed = true;
+            run.queues = list.queues;
+            run.generation = SpoolerGeneration();
+        }
         if (list.why == kStoppedWaiting)
             throw ReportError(errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
         if (!list.answered)
@@ -117,18 +130,10 @@ public:
     {
         const PrinterInfo info = RequiredJustNow(printerName);
         const QString queue = info.name;
-        const std::optional<QueueState> state = WaitForSpooler([queue] { return spooler().State(queue); });
-        if (!state)
-            throw ReportError(errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
-        // A printer the run's list still holds and the printing system no longer knows: a new list
-        // says whether it is installed at all.
-        if (state->answered && !state->found && runList().listed) {
-            runList().listed = false;
-            recent_ = {};
-            Require(printerName);
-        }
-        if (const QString refusal = RefusalOf(info.name, *state); !refusal.isEmpty())
-            throw ReportError(errOutputFailed, refusal);
+        // In a run, the queue's state read for an earlier form stands until it can have changed.
+        const bool stateRead = !StateStands(queue);
+        if (stateRead)
+            CheckState(printerName, queue);
         const auto stop = std::make_shared<std::atomic<bool>>(false);
         const SpoolRequest request{info.name, jobName, PdfDocument(layout), qMax(1, copies), stop};
         // Jobs an earlier start left followed are followed by the subscription they went with,
@@ -138,6 +143,8 @@ public:
         // of that is said.
         const std::optional<SpoolAnswer> answer =
             WaitForSpoolerStopping([request] { return spooler().Submit(request); }, [stop] { *stop = true; });
+        if (!answer || answer->jobId <= 0)
+            ForgetState();
         if (answer && answer->jobId <= 0 && answer->stopped)
             throw ReportError(errCancelled, QStringLiteral("You stopped the print: the job for the printer \"%1\" was cancelled. "
                                                            "Nothing was printed.")
@@ -154,6 +161,11 @@ public:
                                                             "the printer's queue and output before printing it again.")
                                                  .arg(info.name));
         if (answer->jobId <= 0) {
+            // A queue that stopped taking jobs, or went, since its state was last read: said as
+            // its state says it, as when it is read before the job (a queue refusing one job too
+            // many takes jobs).
+            if (!stateRead && !LooksWhileSending::TooMany(answer->refusal))
+                CheckState(printerName, queue);
             // The server's own words may end a sentence of their own ("Too many active jobs."):
             // the message goes on after them.
             QString why = answer->refusal.trimmed();
@@ -172,6 +184,48 @@ public:
     bool AnswersAtOnce() override { return spooler().AnswersAtOnce(); }
 
 private:
+    // Reads the queue's state; throws where it takes no job (a queue gone from the run's list is
+    // looked for in a new list, and said not installed where it is not). In a run, a state that
+    // takes jobs is kept for the forms that follow.
+    void CheckState(const QString& printerName, const QString& queue)
+    {
+        const long long looks = JobWatchLooks();
+        const std::optional<QueueState> state = WaitForSpooler([queue] { return spooler().State(queue); });
+        if (!state)
+            throw ReportError(errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
+        // A printer the run's list still holds and the printing system no longer knows: a new list
+        // says whether it is installed at all.
+        if (state->answered && !state->found && runList().listed) {
+            runList().listed = false;
+            recent_ = {};
+            Require(printerName);
+        }
+        if (const QString refusal = RefusalOf(queue, *state); !refusal.isEmpty()) {
+            ForgetState();
+            throw ReportError(errOutputFailed, refusal);
+        }
+        RunList& run = runList();
+        if (run.depth > 0) {
+            run.stateOf = queue.toCaseFolded();
+            run.looksAtRead = looks;
+            run.stateGeneration = SpoolerGeneration();
+        }
+    }
+
+    // True where the open run read the queue's state and nothing since can have changed it.
+    static bool StateStands(const QString& queue)
+    {
+        const RunList& run = runList();
+        return run.depth > 0 && !run.stateOf.isEmpty() && run.stateOf == queue.toCaseFolded()
+               && run.stateGeneration == SpoolerGeneration() && run.looksAtRead == JobWatchLooks();
+    }
+
+    static void ForgetState()
+    {
+        runList().stateOf.clear();
+        runList().looksAtRead = -1;
+    }
+
     void Remember(const QString& name, const PrinterInfo& p)
     {
         recent_.key = name.toCaseFolded();

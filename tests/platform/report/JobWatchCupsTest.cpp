@@ -210,6 +210,32 @@ TEST(JobWatchCups, HeldJobsReleasedLaterAreSeenPrinted)
         EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
 }
 
+// A watch on a held job while nothing changes, on a server that keeps no job history (the events
+// tell every end): the events are read with every look, the jobs list less and less often, and
+// the watch still ends on its limit, the job still held.
+TEST(JobWatchCups, AWatchOnAHeldJobAsksItsListLessOftenWhileNothingMoves)
+{
+    // Every request in the server's access log, so that the looks are counted there.
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "AccessLogLevel all\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "3000");
+    ui::SetPauseScale(0.02);
+    const WatchedJob job = Send(QStringLiteral("Holding"), QStringLiteral("Form 1095-C, Emp1"));
+    const int listsBefore = cups.Answered("Get-Jobs"), readsBefore = cups.Answered("Get-Notifications");
+    const auto ends = Follow({job}, 30000);
+    ui::SetPauseScale(1);
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    EXPECT_EQ(ends->at(0).end, JobEnd::StillQueued);
+    const int lists = cups.Answered("Get-Jobs") - listsBefore, reads = cups.Answered("Get-Notifications") - readsBefore;
+    EXPECT_GE(lists, 2);
+    EXPECT_LE(lists * 2, reads) << lists << " lists, " << reads << " reads of the events";
+    AbandonJobWatch();
+    DrainSpoolerThread();
+}
+
 // A server that caps the lease of a subscription (MaxLeaseDuration) far below what the program
 // asks, and keeps no job history: the subscription is renewed within what the server granted
 // while the jobs are followed, so that the ends of jobs that complete after the first lease would

@@ -153,10 +153,11 @@ TEST_F(SpoolerTest, AReportIsPrintedOnlyWhenTheQueueTakesItsJob)
     EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts"))));
 }
 
-// A run of many forms lists the printers once: each form asks only its queue's state before its
-// job. A printer removed in the middle of the run is found gone by that state and looked for in a
-// new list, so the form says it is not installed, as outside a run; after the run, each print
-// lists the printers again.
+// A run of many forms lists the printers once, and reads its queue's state once: the state stands
+// until it can have changed (a look at the jobs, a job refused). A printer removed in the middle
+// of the run refuses the job; its state, read then, finds it gone, and a new list is looked in, so
+// the form says it is not installed, as outside a run; after the run, each print lists the
+// printers again and reads the state.
 TEST_F(SpoolerTest, ARunListsThePrintersOnceAndStillFindsAPrinterGone)
 {
     StandInSpooler spool;
@@ -167,21 +168,35 @@ TEST_F(SpoolerTest, ARunListsThePrintersOnceAndStillFindsAPrinterGone)
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
         EXPECT_EQ(spool.lists, 1);
-        EXPECT_EQ(spool.asked, QStringList(3, QStringLiteral("Front Desk")));
+        EXPECT_EQ(spool.asked, QStringList(1, QStringLiteral("Front Desk")));
+
+        // A look at the run's jobs reads the state again with the next job: a queue stopped
+        // meanwhile takes no more.
+        spool.states[QStringLiteral("Front Desk")] = StandInSpooler::Stopped(QStringLiteral("Paused"));
+        LookAtJobs({WatchedJob{101, QStringLiteral("Front Desk"), QStringLiteral("names.rpt")}});
+        EXPECT_EQ(rpt.PrintReport(), errOutputFailed);
+        EXPECT_TRUE(rpt.LastErrorString().contains(QStringLiteral("it is stopped"))) << rpt.LastErrorString().toStdString();
+        EXPECT_EQ(spool.asked.size(), 2);
+        spool.states.clear();
+        ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
 
         spool.listed.removeAll(QStringLiteral("Front Desk"));
         spool.states[QStringLiteral("Front Desk")] = QueueState{true, false, false, false, {}, {}};
+        spool.refuseSubmit = QStringLiteral("The printer or class does not exist.");
         EXPECT_EQ(rpt.PrintReport(), errObjectNotSet);
         EXPECT_EQ(rpt.LastErrorString(), QStringLiteral("The printer \"Front Desk\" is not installed."));
         EXPECT_EQ(spool.lists, 2);
-        EXPECT_EQ(spool.jobs.size(), 3u);
+        EXPECT_EQ(spool.jobs.size(), 4u);
     }
     spool.listed << QStringLiteral("Front Desk");
     spool.states.clear();
+    spool.refuseSubmit.clear();
     const int lists = spool.lists;
+    const qsizetype asked = spool.asked.size();
     ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
     ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
     EXPECT_EQ(spool.lists, lists + 2);
+    EXPECT_EQ(spool.asked.size(), asked + 2);
 }
 
 TEST_F(SpoolerTest, TheMachinesPrintersAreTheSpoolersQueues)
