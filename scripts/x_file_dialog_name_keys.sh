@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A name typed at once into Backup's save box and Restore's open box in a real X server: Space on
-# Back up (or Enter on the restore's question), and the name typed from 0.15 s after it, while the
+# Back up (or Tab and Enter to OK on the restore's question), and the name typed from 0.15 s after it, while the
 # box comes up, then Enter after a pause. Each case starts the program anew (a backup or restore
 # closes it). A developer's check; not part of ./test.
 # Usage: scripts/x_file_dialog_name_keys.sh [PROGRAM_FOLDER] [MS_APART]   (default build/app, 120)
@@ -48,7 +48,7 @@ restore_case() {
   printf "PRAGMA key='mzq7308';\nDELETE FROM COMPANY WHERE COMPANYID = 61;\n" | sqlcipher w2015.mdb >/dev/null
   start_program; sleep "${SETTLE:-0}"
   archive Tab Tab
-  xdotool key space; sleep 1.5; xdotool key Return   # the question, read, then answered
+  xdotool key space; sleep 1.5; xdotool key Tab; sleep 0.2; xdotool key Return   # the question, read, then OK (Enter alone cancels)
   type_name "$@"
   sleep 3; xdotool key Return    # the notice
   ended || { echo "restore: the program did not close"; kill $APP_PID; }

@@ -162,7 +162,11 @@ protected:
             look.start();
             user.Key(Qt::Key_Space, QStringLiteral(" "), 0);
             if (answerQuestion) {
-                user.Pause(800); // read, then answered
+                // Read, then answered: the question keeps the database unless OK is chosen (Enter
+                // alone answers Cancel), so Tab to OK, then Enter.
+                user.Pause(800);
+                user.Key(Qt::Key_Tab, QStringLiteral("\t"), 0);
+                user.Pause(200);
                 user.Key(Qt::Key_Return, QStringLiteral("\r"), 0);
             }
             user.Pause(typing.firstAfterMs - typing.paceMs);

@@ -45,7 +45,7 @@ ScriptedDialogs::~ScriptedDialogs()
 
 void ScriptedDialogs::ExpectMsgBox(const TextMatch& text, int answer, const std::optional<TextMatch>& title)
 {
-    expected_.push_back(Expectation{QStringLiteral("MsgBox"), text, title, answer, {}, nullptr});
+    expected_.push_back(Expectation{QStringLiteral("MsgBox"), text, title, answer, {}, nullptr, {}});
 }
 
 void ScriptedDialogs::HoldMsgBox(const TextMatch& text, std::function<void()> meanwhile, int answer, const std::optional<TextMatch>& title)
@@ -55,37 +55,37 @@ void ScriptedDialogs::HoldMsgBox(const TextMatch& text, std::function<void()> me
 
 void ScriptedDialogs::ExpectMessageBoxEx(const TextMatch& text, int answer, const std::optional<TextMatch>& title)
 {
-    expected_.push_back(Expectation{QStringLiteral("MessageBoxEx"), text, title, answer, {}, nullptr});
+    expected_.push_back(Expectation{QStringLiteral("MessageBoxEx"), text, title, answer, {}, nullptr, {}});
 }
 
 void ScriptedDialogs::ExpectInputBox(const TextMatch& prompt, const QString& answer, const std::optional<TextMatch>& title)
 {
-    expected_.push_back(Expectation{QStringLiteral("InputBox"), prompt, title, 0, answer, nullptr});
+    expected_.push_back(Expectation{QStringLiteral("InputBox"), prompt, title, 0, answer, nullptr, {}});
 }
 
 void ScriptedDialogs::ExpectOpenFile(const QString& path)
 {
-    expected_.push_back(Expectation{QStringLiteral("OpenFile"), std::nullopt, std::nullopt, 0, path, nullptr});
+    expected_.push_back(Expectation{QStringLiteral("OpenFile"), std::nullopt, std::nullopt, 0, path, nullptr, {}});
 }
 
 void ScriptedDialogs::ExpectSaveFile(const QString& path)
 {
-    expected_.push_back(Expectation{QStringLiteral("SaveFile"), std::nullopt, std::nullopt, 0, path, nullptr});
+    expected_.push_back(Expectation{QStringLiteral("SaveFile"), std::nullopt, std::nullopt, 0, path, nullptr, {}});
 }
 
 void ScriptedDialogs::ExpectPrinter(const QString& printerName)
 {
-    expected_.push_back(Expectation{QStringLiteral("Printer"), std::nullopt, std::nullopt, 0, printerName, nullptr});
+    expected_.push_back(Expectation{QStringLiteral("Printer"), std::nullopt, std::nullopt, 0, printerName, nullptr, {}});
 }
 
 void ScriptedDialogs::ExpectModal(const QString& formName, std::function<void(ui::Form&)> act)
 {
-    expected_.push_back(Expectation{QStringLiteral("Modal"), TextMatch(formName), std::nullopt, 0, {}, std::move(act)});
+    expected_.push_back(Expectation{QStringLiteral("Modal"), TextMatch(formName), std::nullopt, 0, {}, std::move(act), {}});
 }
 
 void ScriptedDialogs::ExpectPopup(const QString& menuName, const QString& choose)
 {
-    expected_.push_back(Expectation{QStringLiteral("Popup"), TextMatch(menuName), std::nullopt, 0, choose, nullptr});
+    expected_.push_back(Expectation{QStringLiteral("Popup"), TextMatch(menuName), std::nullopt, 0, choose, nullptr, {}});
 }
 
 QStringList ScriptedDialogs::MessageTexts() const
