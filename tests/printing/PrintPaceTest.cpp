@@ -1,14 +1,20 @@
 // A print run against CUPS servers of the test's own that keep few jobs, or more than they answer
-// for at once: the run never outpaces what the server keeps. A server holding as many jobs as it
+// for at once, or restart in the middle of it: the run never outpaces what the server keeps. A server holding as many jobs as it
 // takes (MaxJobs) makes the run wait for its printer, with the wait window, before the next form
 // goes, and every form that printed is marked; a queue holding 600 old jobs hides none of the
-// run's behind them.
+// run's behind them; the ends a server told before it restarted were read before they went.
 #include "PrintScreenFixture.h"
 #include "platform/report/PrivateCups.h"
 #include "platform/ui/WaitWindow.h"
+#include "platform/ui/Events.h"
 #include "printing/PrintRun.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 using testing_support::Click;
 
@@ -112,6 +118,68 @@ TEST_F(PrintPace, TwentyFormsBehindSixHundredOldJobsAreAllMarked)
     AddForms(20);
     PrintAll();
     EXPECT_EQ(MarkedCount(), 20);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A server that keeps no job history restarts in the middle of a run (its events go with it; its
+// jobs and the subscription stay), its printer taking a second a job, the program's waits at their
+// real length. Once every form has gone, the printer waits for paper just after a job printed, and
+// three seconds later the server restarts; the job it was printing is printed again after the
+// restart. The ends that came before the restart were read before it, the others are told by the
+// events of the server's new start: every form is marked, nothing said.
+TEST_F(PrintPace, AServerRestartedInTheMiddleOfARunHasEveryFormMarked)
+{
+    report_testing::PrivateCups cups("PreserveJobHistory No\nPreserveJobFiles No\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddSlowQueue("Slow", 1));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    gTaxFormPrinter = PrinterInfo{"Slow", "Local Raw Printer", "slow:/1"};
+    constexpr int kForms = 12;
+    AddForms(kForms);
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ChooseLaserEmployeeLandscape(f);
+    dialogs.VerifyAndClear();
+    ui::SetPauseScale(1);
+    enum class Step { Sending, Printing, WaitingForPaper, Restarted } step = Step::Sending;
+    int oldest = 0;
+    QElapsedTimer waiting;
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        const QList<int> jobs = cups.Jobs();
+        const int first = jobs.isEmpty() ? 0 : *std::min_element(jobs.begin(), jobs.end());
+        if (step == Step::Sending && !jobs.isEmpty() && *std::max_element(jobs.begin(), jobs.end()) >= kForms) {
+            oldest = first;
+            step = Step::Printing;
+        } else if (step == Step::Printing && first > oldest) {
+            // A job has just printed (the server forgot it): the next waits for paper.
+            cups.SlowPrintersWait(true);
+            waiting.start();
+            step = Step::WaitingForPaper;
+        } else if (step == Step::WaitingForPaper && waiting.elapsed() >= 3000) {
+            EXPECT_TRUE(cups.Restart(false)) << cups.Failure().toStdString();
+            cups.SlowPrintersWait(false);
+            step = Step::Restarted;
+        }
+    });
+    steps.start(10);
+    Click(f->cmdSelectAllTop);
+    Click(f->cmdPrint);
+    AwaitJobs();
+    const QDeadlineTimer marked(60000);
+    while ((step != Step::Restarted || MarkedCount() < kForms) && !marked.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ui::SetPauseScale(0);
+    ASSERT_EQ(step, Step::Restarted) << "the server was not restarted in the middle of the run";
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(MarkedCount(), kForms);
+    f->Unload();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
 }
 

@@ -992,8 +992,8 @@ private:
                                               // lapses; -1: not known (one an earlier start made)
         QElapsedTimer leased;                 // since the request that set its lease went
         QElapsedTimer idle;                   // since no job sent there is followed
-        QElapsedTimer looked;                 // since a job went there, or its jobs or events were
-                                              // read
+        QElapsedTimer looked;                 // since its jobs or events were read (or the first
+                                              // job went there)
         std::map<int, QByteArray> sent;       // jobs sent not yet seen ended: number -> title
         std::map<int, JobState> ended;        // jobs whose end an event told, the last so many
         int kept = 0;                         // the events the server keeps of the subscription, as
@@ -1367,7 +1367,10 @@ private:
         QueueEvents& e = EventsOf(queue);
         e.sent[job] = title;
         e.idle.invalidate();
-        e.looked.start();
+        // A job going is no read: the ends that came since the last read wait to be read all the
+        // same (the keeping reads them at its pace while the run sends).
+        if (!e.looked.isValid())
+            e.looked.start();
         // An end told of an earlier job of that number is not this one's.
         e.ended.erase(job);
         Bound(&e.sent);
@@ -1552,11 +1555,15 @@ private:
                 continue;
             firstAsked = firstAsked > 0 ? qMin(firstAsked, sequence) : sequence;
             ++heldAsked;
-            if (sequence < next)
-                continue;   // read before
-            first = first > 0 ? qMin(first, sequence) : sequence;
-            ++held;
-            e.next = qMax(e.next, static_cast<qint64>(sequence) + 1);
+            if (sequence >= next) {
+                first = first > 0 ? qMin(first, sequence) : sequence;
+                ++held;
+                e.next = qMax(e.next, static_cast<qint64>(sequence) + 1);
+            }
+            // An end is taken by the job's number and title, whatever its sequence number: a
+            // server that started anew numbers its events from what it last saved of the
+            // subscription, which may lie before the events read already (an end read before
+            // took its job off those followed).
             const auto sent = e.sent.find(job);
             if (sent == e.sent.end() || state < IPP_JSTATE_CANCELED || state > IPP_JSTATE_COMPLETED)
                 continue;
@@ -1919,8 +1926,12 @@ private:
         if (timedOut_ || cupsLastError() == IPP_STATUS_ERROR_TIMEOUT)
             return NoAnswerWithin(RequestLimitMs());
         const QString words = LastError();
-        // An error without words ("Success") after a failed request is a connection that broke.
-        return words.isEmpty() || words == QLatin1String("Success") ? QStringLiteral("the connection broke off") : words;
+        // An error without words ("Success"), or a request that failed with the library still
+        // holding a success ("successful-ok": the server went before it answered), is a connection
+        // that broke.
+        return words.isEmpty() || words == QLatin1String("Success") || cupsLastError() <= IPP_STATUS_OK_CONFLICTING
+                   ? QStringLiteral("the connection broke off")
+                   : words;
     }
 
     HttpConnection Connect(bool limited)

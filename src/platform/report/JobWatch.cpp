@@ -39,6 +39,10 @@ constexpr int kSilentLooks = 3;
 constexpr int kUnpacedLooks = 4;
 // Where the events tell every end, the longest the jobs list goes unasked while nothing moves.
 constexpr int kListMostMs = 60000;
+// While jobs end, the longest their ends wait unread where they come quicker than this: a server
+// that restarts loses the events it held, and a job it forgot as it ended (no job history) is then
+// not known.
+constexpr int kEndsUnreadMs = 2000;
 
 QString KeyOf(const QString& queue) { return queue.toCaseFolded(); }
 
@@ -440,11 +444,13 @@ private:
         } else if (byEvents && ends > 0 && since > 0 && stillOpen > 0) {
             // Jobs end at a pace: the next look when the jobs still followed may have ended (a
             // tenth later, for a pace that slows a little), or the events kept may be half taken,
-            // at that pace, whichever comes first (an end the events keep is read however late
-            // the look).
+            // at that pace, whichever comes first; and no later than the next end, or
+            // kEndsUnreadMs where the ends come quicker (the events are lost where the server
+            // restarts before they are read).
             const double msAnEnd = static_cast<double>(since) / static_cast<double>(ends);
             const double waitFor = stillOpen <= room ? stillOpen * 1.1 : room;
-            interval_ = static_cast<int>(qBound<double>(kQuickMs, msAnEnd * waitFor, kMostPacedMs));
+            const double unreadMost = qMax<double>(msAnEnd * 1.1, kEndsUnreadMs);
+            interval_ = static_cast<int>(qBound<double>(kQuickMs, qMin(msAnEnd * waitFor, unreadMost), kMostPacedMs));
         } else if (anyMoved || (byEvents && stillOpen > room && ends == 0 && unpaced_ < kUnpacedLooks)) {
             // Moving, or ends not yet seen to come where the events cannot hold all those still
             // to come: looked at quickly a few times, for their pace to be known.

@@ -1,7 +1,8 @@
 // Following jobs on CUPS servers of the test's own, set up as a user may meet them: one that keeps
 // more jobs than it answers for at once (every job of the queue is read, page after page), one
 // that keeps no job history (the ends come from its events), one that holds jobs until they are
-// released, one that caps the lease of a subscription, one that restarted with its jobs lost, and
+// released, one that caps the lease of a subscription, one that restarted with its jobs lost or
+// kept (its events lost), and
 // one reached through a way that never answers a subscription. What the program holds there (its
 // subscriptions) is given back as it closes, and lapses where the program was killed.
 #include "PrivateCups.h"
@@ -17,7 +18,9 @@
 #include <QThread>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace report;
@@ -315,6 +318,50 @@ TEST(JobWatchCups, JobsPrintedAcrossARestartOfTheServerAreSeenPrinted)
         ASSERT_TRUE(cups.Restart(false)) << cups.Failure().toStdString();
         ASSERT_TRUE(cups.Start(QStringLiteral("Slow")));
     });
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
+// A server that keeps no job history restarts while the watch follows eight jobs its printer
+// prints in a second each, the watch's waits at their real length: just after the second job printed
+// the printer waits for paper, and three seconds later the server restarts (its events go with it,
+// its jobs and the subscription stay); the job it was printing is printed again after the restart.
+// The ends told before the restart were read before it, the others after it: every job is seen
+// printed.
+TEST(JobWatchCups, EndsToldBeforeARestartOfTheServerAreReadBeforeItGoes)
+{
+    report_testing::PrivateCups cups(kNoHistory);
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddSlowQueue(QStringLiteral("Slow"), 1));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
+    ui::SetPauseScale(1);
+    // The queue's state read first, as a print run reads it: the server keeps 100 events.
+    ASSERT_TRUE(WaitForSpooler([] { return spooler().State(QStringLiteral("Slow")); }).has_value());
+    std::vector<WatchedJob> sent;
+    for (int i = 0; i < 8; ++i)
+        sent.push_back(Send(QStringLiteral("Slow"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+    bool restarted = false;
+    const auto ends = Follow(sent, 60000, [&] {
+        const auto runUntil = [](int ms, const std::function<bool()>& done) {
+            const QDeadlineTimer until(ms);
+            while (!until.hasExpired() && !(done && done())) {
+                QCoreApplication::processEvents();
+                QThread::msleep(2);
+            }
+        };
+        runUntil(20000, [&] {
+            const QList<int> jobs = cups.Jobs();
+            return !jobs.isEmpty() && *std::min_element(jobs.begin(), jobs.end()) > sent[1].id;
+        });
+        cups.SlowPrintersWait(true);
+        runUntil(3000, nullptr);
+        restarted = cups.Restart(false);
+        cups.SlowPrintersWait(false);
+    });
+    ASSERT_TRUE(restarted) << cups.Failure().toStdString();
     ASSERT_TRUE(ends.has_value()) << "the watch did not end";
     for (const JobResult& r : *ends)
         EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();

@@ -495,3 +495,22 @@ TEST(RequestLimitTest, TheCloseEndsARequestHeldByAServerWithoutWaitingForItsLimi
 }
 
 } // namespace
+
+namespace {
+
+// A server that closes the connection on the request to make the job, without an answer (it went,
+// as it does when it restarts), and takes no connection after it: the job did not go, and the
+// words say the connection broke off, not a success of the library's.
+TEST(RequestLimitTest, AConnectionClosedWithoutAnAnswerIsSaidToHaveBrokenOff)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", QString::number(kLimitMs));
+    StallingServer server;
+    server.SetFor(kCreateJob, Reply::Closed);
+    server.ThenLater(Later::NeverTaken);
+    const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+    const SpoolAnswer a = spooler->Submit({QStringLiteral("Office"), QStringLiteral("Form"), QByteArray("%PDF-1.4\n"), 1});
+    EXPECT_EQ(a.jobId, 0);
+    EXPECT_EQ(a.refusal, QStringLiteral("the printing system does not answer (\"the connection broke off\")"));
+}
+
+} // namespace

@@ -30,6 +30,8 @@ enum class Reply {
     Proper,       // a whole answer: an idle queue taking jobs, a job made, a document taken
     Nothing,      // no answer at all (the connection stays open, silent)
     Trickle,      // a whole answer, the last bytes of its header a byte at a time (TrickleEvery)
+    Closed,       // the connection closed once the request is in, without an answer (a server
+                  // that goes, as it does when it restarts)
 };
 
 // What the server does with the connections after the first one.
@@ -410,6 +412,8 @@ private:
                 Send(fd, answer);
                 continue;
             }
+            if (reply == Reply::Closed)
+                break;
             if (reply == Reply::HeaderOnly)
                 Send(fd, header);
             else if (reply == Reply::PartBody)
