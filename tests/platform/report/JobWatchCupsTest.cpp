@@ -367,6 +367,63 @@ TEST(JobWatchCups, EndsToldBeforeARestartOfTheServerAreReadBeforeItGoes)
         EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
 }
 
+// The same while a run still sends: the printer prints a job in a second, the run sends one every
+// 0.4 s (the keeping told of each); just after the second job printed the printer waits for
+// paper, the run sends on for three seconds, and half a second after its last job the server
+// restarts. The ends told before the restart were read while the run sent, though a job went to
+// the queue every moment: once the run has sent the rest and the watch follows them all, every
+// job is seen printed.
+TEST(JobWatchCups, EndsToldWhileARunSendsAreReadBeforeARestartOfTheServer)
+{
+    report_testing::PrivateCups cups(kNoHistory);
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddSlowQueue(QStringLiteral("Slow"), 1));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
+    ui::SetPauseScale(1);
+    ASSERT_TRUE(WaitForSpooler([] { return spooler().State(QStringLiteral("Slow")); }).has_value());
+    std::vector<WatchedJob> sent;
+    const auto send = [&] {
+        sent.push_back(Send(QStringLiteral("Slow"), QStringLiteral("Form 1095-C, Emp%1").arg(sent.size())));
+        KeepFollowingEnds();
+    };
+    const auto runFor = [](int ms) {
+        const QDeadlineTimer until(ms);
+        while (!until.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+    };
+    const auto printed = [&](int jobs) {
+        const QList<int> held = cups.Jobs();
+        return !held.isEmpty() && *std::min_element(held.begin(), held.end()) > sent[jobs - 1].id;
+    };
+    for (int i = 0; i < 3; ++i) {
+        send();
+        runFor(400);
+    }
+    const QDeadlineTimer two(20000);
+    while (!printed(2) && !two.hasExpired()) {
+        send();
+        runFor(400);
+    }
+    ASSERT_TRUE(printed(2)) << "the printer did not print two jobs";
+    cups.SlowPrintersWait(true);
+    for (int i = 0; i < 7; ++i) {
+        send();
+        runFor(400);
+    }
+    runFor(100);
+    ASSERT_TRUE(cups.Restart(false)) << cups.Failure().toStdString();
+    cups.SlowPrintersWait(false);
+    send();
+    const auto ends = Follow(sent, 60000);
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
 // A server keeping 10 events of a subscription, and another user printing 15 jobs behind the
 // program's 5: where every end comes before the next look, the program's ends are pushed out by
 // the others' and its forms stay not known (never printed); the loss is seen, and the run then
