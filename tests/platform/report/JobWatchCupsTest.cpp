@@ -68,6 +68,19 @@ void AwaitForgotten(const report_testing::PrivateCups& cups)
 
 constexpr char kNoHistory[] = "PreserveJobHistory No\nPreserveJobFiles No\n";
 
+// Runs the event loop for `ms`, or until `done` says so.
+bool RunUntil(int ms, const std::function<bool()>& done = nullptr)
+{
+    const QDeadlineTimer until(ms);
+    while (!until.hasExpired()) {
+        if (done && done())
+            return true;
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return done && done();
+}
+
 TEST(JobWatchCups, JobsBehindSixHundredOldOnesAreReadAndSeenPrinted)
 {
     report_testing::PrivateCups cups("MaxJobs 2000\n");
@@ -323,100 +336,86 @@ TEST(JobWatchCups, JobsPrintedAcrossARestartOfTheServerAreSeenPrinted)
         EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
 }
 
-// A server that keeps no job history restarts while the watch follows eight jobs its printer
-// prints in a second each, the watch's waits at their real length: just after the second job printed
-// the printer waits for paper, and three seconds later the server restarts (its events go with it,
-// its jobs and the subscription stay); the job it was printing is printed again after the restart.
+// A server that keeps no job history, its printer taking a second a job, in use with the watch's
+// waits at their real length; the queue's state is read first, as a print run reads it (the
+// server keeps 100 events).
+struct SecondAJobWithoutHistory {
+    report_testing::PrivateCups cups{kNoHistory};
+    std::optional<report_testing::ServerInUse> server;
+    testing_support::ScopedEnvironment limit{"FILARION_PRINT_WATCH_MS", QStringLiteral("30000")};
+
+    SecondAJobWithoutHistory()
+    {
+        if (!cups.Running() || !cups.AddSlowQueue(QStringLiteral("Slow"), 1))
+            return;
+        server.emplace(cups.Server(), true);
+        ui::SetPauseScale(1);
+        EXPECT_TRUE(WaitForSpooler([] { return spooler().State(QStringLiteral("Slow")); }).has_value());
+    }
+    // True once the server has printed (and so forgotten) every job up to that one.
+    bool PrintedUpTo(const WatchedJob& job) const
+    {
+        const QList<int> held = cups.Jobs();
+        return !held.isEmpty() && *std::min_element(held.begin(), held.end()) > job.id;
+    }
+};
+
+// The server restarts while the watch follows eight jobs (its events go with it, its jobs and the
+// subscription stay): just after the second job printed the printer waits for paper, and three
+// seconds later the server restarts; the job it was printing is printed again after the restart.
 // The ends told before the restart were read before it, the others after it: every job is seen
 // printed.
 TEST(JobWatchCups, EndsToldBeforeARestartOfTheServerAreReadBeforeItGoes)
 {
-    report_testing::PrivateCups cups(kNoHistory);
-    if (!cups.Running())
-        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
-    ASSERT_TRUE(cups.AddSlowQueue(QStringLiteral("Slow"), 1));
-    const report_testing::ServerInUse server(cups.Server(), true);
-    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
-    ui::SetPauseScale(1);
-    // The queue's state read first, as a print run reads it: the server keeps 100 events.
-    ASSERT_TRUE(WaitForSpooler([] { return spooler().State(QStringLiteral("Slow")); }).has_value());
+    SecondAJobWithoutHistory s;
+    if (!s.cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << s.cups.Failure().toStdString();
+    ASSERT_TRUE(s.server.has_value());
     std::vector<WatchedJob> sent;
     for (int i = 0; i < 8; ++i)
         sent.push_back(Send(QStringLiteral("Slow"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
     bool restarted = false;
     const auto ends = Follow(sent, 60000, [&] {
-        const auto runUntil = [](int ms, const std::function<bool()>& done) {
-            const QDeadlineTimer until(ms);
-            while (!until.hasExpired() && !(done && done())) {
-                QCoreApplication::processEvents();
-                QThread::msleep(2);
-            }
-        };
-        runUntil(20000, [&] {
-            const QList<int> jobs = cups.Jobs();
-            return !jobs.isEmpty() && *std::min_element(jobs.begin(), jobs.end()) > sent[1].id;
-        });
-        cups.SlowPrintersWait(true);
-        runUntil(3000, nullptr);
-        restarted = cups.Restart(false);
-        cups.SlowPrintersWait(false);
+        RunUntil(20000, [&] { return s.PrintedUpTo(sent[1]); });
+        s.cups.SlowPrintersWait(true);
+        RunUntil(3000);
+        restarted = s.cups.Restart(false);
+        s.cups.SlowPrintersWait(false);
     });
-    ASSERT_TRUE(restarted) << cups.Failure().toStdString();
+    ASSERT_TRUE(restarted) << s.cups.Failure().toStdString();
     ASSERT_TRUE(ends.has_value()) << "the watch did not end";
     for (const JobResult& r : *ends)
         EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
 }
 
-// The same while a run still sends: the printer prints a job in a second, the run sends one every
-// 0.4 s (the keeping told of each); just after the second job printed the printer waits for
-// paper, the run sends on for three seconds, and half a second after its last job the server
-// restarts. The ends told before the restart were read while the run sent, though a job went to
-// the queue every moment: once the run has sent the rest and the watch follows them all, every
-// job is seen printed.
+// The same while a run still sends a job every 0.4 s (the keeping told of each): just after the
+// second job printed the printer waits for paper, the run sends on for three seconds, and a moment
+// after its last job the server restarts. The ends told before the restart were read while the run
+// sent, though a job went to the queue every moment: once the run has sent the rest and the watch
+// follows them all, every job is seen printed.
 TEST(JobWatchCups, EndsToldWhileARunSendsAreReadBeforeARestartOfTheServer)
 {
-    report_testing::PrivateCups cups(kNoHistory);
-    if (!cups.Running())
-        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
-    ASSERT_TRUE(cups.AddSlowQueue(QStringLiteral("Slow"), 1));
-    const report_testing::ServerInUse server(cups.Server(), true);
-    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
-    ui::SetPauseScale(1);
-    ASSERT_TRUE(WaitForSpooler([] { return spooler().State(QStringLiteral("Slow")); }).has_value());
+    SecondAJobWithoutHistory s;
+    if (!s.cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << s.cups.Failure().toStdString();
+    ASSERT_TRUE(s.server.has_value());
     std::vector<WatchedJob> sent;
     const auto send = [&] {
         sent.push_back(Send(QStringLiteral("Slow"), QStringLiteral("Form 1095-C, Emp%1").arg(sent.size())));
         KeepFollowingEnds();
+        RunUntil(400);
     };
-    const auto runFor = [](int ms) {
-        const QDeadlineTimer until(ms);
-        while (!until.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(2);
-        }
-    };
-    const auto printed = [&](int jobs) {
-        const QList<int> held = cups.Jobs();
-        return !held.isEmpty() && *std::min_element(held.begin(), held.end()) > sent[jobs - 1].id;
-    };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         send();
-        runFor(400);
-    }
     const QDeadlineTimer two(20000);
-    while (!printed(2) && !two.hasExpired()) {
+    while (!s.PrintedUpTo(sent[1]) && !two.hasExpired())
         send();
-        runFor(400);
-    }
-    ASSERT_TRUE(printed(2)) << "the printer did not print two jobs";
-    cups.SlowPrintersWait(true);
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_TRUE(s.PrintedUpTo(sent[1])) << "the printer did not print two jobs";
+    s.cups.SlowPrintersWait(true);
+    for (int i = 0; i < 7; ++i)
         send();
-        runFor(400);
-    }
-    runFor(100);
-    ASSERT_TRUE(cups.Restart(false)) << cups.Failure().toStdString();
-    cups.SlowPrintersWait(false);
+    ASSERT_TRUE(s.cups.Restart(false)) << s.cups.Failure().toStdString();
+    s.cups.SlowPrintersWait(false);
     send();
     const auto ends = Follow(sent, 60000);
     ASSERT_TRUE(ends.has_value()) << "the watch did not end";
@@ -470,19 +469,6 @@ TEST(JobWatchCups, EndsPushedOutByOtherUsersJobsAreNotKnownAndTheEventsAreReadSo
 } // namespace
 
 namespace {
-
-// Runs the event loop for `ms`, or until `done` says so.
-bool RunUntil(int ms, const std::function<bool()>& done = nullptr)
-{
-    const QDeadlineTimer until(ms);
-    while (!until.hasExpired()) {
-        if (done && done())
-            return true;
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return done && done();
-}
 
 bool AllToldCompleted(const std::vector<WatchedJob>& jobs)
 {
