@@ -176,11 +176,20 @@ bool PrivateCups::Restart(bool loseJobs)
     return Launch();
 }
 
-void PrivateCups::Halt()
+bool PrivateCups::StartAfterAPowerCut()
+{
+    Halt(true);
+    return Launch();
+}
+
+void PrivateCups::Halt(bool killed)
 {
     if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
         Resume();
-        cupsd_->terminate();
+        if (killed)
+            cupsd_->kill();
+        else
+            cupsd_->terminate();
         if (!cupsd_->waitForFinished(10000)) {
             cupsd_->kill();
             cupsd_->waitForFinished(5000);
