@@ -1555,15 +1555,11 @@ private:
                 continue;
             firstAsked = firstAsked > 0 ? qMin(firstAsked, sequence) : sequence;
             ++heldAsked;
-            if (sequence >= next) {
-                first = first > 0 ? qMin(first, sequence) : sequence;
-                ++held;
-                e.next = qMax(e.next, static_cast<qint64>(sequence) + 1);
-            }
-            // An end is taken by the job's number and title, whatever its sequence number: a
-            // server that started anew numbers its events from what it last saved of the
-            // subscription, which may lie before the events read already (an end read before
-            // took its job off those followed).
+            if (sequence < next)
+                continue;   // read before
+            first = first > 0 ? qMin(first, sequence) : sequence;
+            ++held;
+            e.next = qMax(e.next, static_cast<qint64>(sequence) + 1);
             const auto sent = e.sent.find(job);
             if (sent == e.sent.end() || state < IPP_JSTATE_CANCELED || state > IPP_JSTATE_COMPLETED)
                 continue;

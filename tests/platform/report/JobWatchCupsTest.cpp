@@ -68,17 +68,6 @@ void AwaitForgotten(const report_testing::PrivateCups& cups)
 
 constexpr char kNoHistory[] = "PreserveJobHistory No\nPreserveJobFiles No\n";
 
-// True once the spooler told every one of the jobs completed.
-bool AllToldCompleted(const std::vector<WatchedJob>& jobs)
-{
-    for (const WatchedJob& j : jobs) {
-        const std::optional<JobState> told = spooler().ToldEnd(j.queue, j.id, j.title);
-        if (!told || told->phase != JobPhase::Completed)
-            return false;
-    }
-    return true;
-}
-
 // Runs the event loop for `ms`, or until `done` says so.
 bool RunUntil(int ms, const std::function<bool()>& done = nullptr)
 {
@@ -434,34 +423,6 @@ TEST(JobWatchCups, EndsToldWhileARunSendsAreReadBeforeARestartOfTheServer)
         EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
 }
 
-// A server that keeps no job history goes in a power cut and starts again with its jobs as they
-// were and its subscription as it saved it when it was made, numbering its events from there again:
-// below those the program read. Six jobs followed by the keeping alone (as after a run's account),
-// three of them seen printed before the cut; the one printing then is printed again after it. The
-// ends after the cut are taken by their jobs' numbers and titles: every job is told completed.
-TEST(JobWatchCups, EndsAfterAPowerCutNumberedBelowThoseReadAreTaken)
-{
-    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "DirtyCleanInterval 0\n");
-    if (!cups.Running())
-        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
-    ASSERT_TRUE(cups.AddSlowQueue(QStringLiteral("Slow"), 0.3));
-    const report_testing::ServerInUse server(cups.Server(), true);
-    ui::SetPauseScale(0.1);
-    std::vector<WatchedJob> sent;
-    for (int i = 0; i < 6; ++i)
-        sent.push_back(Send(QStringLiteral("Slow"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
-    KeepFollowingEnds();
-    ASSERT_TRUE(RunUntil(20000, [&] { return AllToldCompleted({sent[0], sent[1], sent[2]}); })) << "the first ends were not told";
-    cups.SlowPrintersWait(true);
-    RunUntil(500);
-    ASSERT_TRUE(cups.StartAfterAPowerCut()) << cups.Failure().toStdString();
-    cups.SlowPrintersWait(false);
-    EXPECT_TRUE(RunUntil(30000, [&] { return AllToldCompleted(sent); })) << "the ends after the power cut were not told";
-    ui::SetPauseScale(1);
-    AbandonJobWatch();
-    DrainSpoolerThread();
-}
-
 // A server keeping 10 events of a subscription, and another user printing 15 jobs behind the
 // program's 5: where every end comes before the next look, the program's ends are pushed out by
 // the others' and its forms stay not known (never printed); the loss is seen, and the run then
@@ -508,6 +469,16 @@ TEST(JobWatchCups, EndsPushedOutByOtherUsersJobsAreNotKnownAndTheEventsAreReadSo
 } // namespace
 
 namespace {
+
+bool AllToldCompleted(const std::vector<WatchedJob>& jobs)
+{
+    for (const WatchedJob& j : jobs) {
+        const std::optional<JobState> told = spooler().ToldEnd(j.queue, j.id, j.title);
+        if (!told || told->phase != JobPhase::Completed)
+            return false;
+    }
+    return true;
+}
 
 // Held jobs the watch stopped following (still held as it ended), released once more than the
 // lease a server grants has gone by, on a server that keeps no job history: while they have not

@@ -176,20 +176,11 @@ bool PrivateCups::Restart(bool loseJobs)
     return Launch();
 }
 
-bool PrivateCups::StartAfterAPowerCut()
-{
-    Halt(true);
-    return Launch();
-}
-
-void PrivateCups::Halt(bool killed)
+void PrivateCups::Halt()
 {
     if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
         Resume();
-        if (killed)
-            cupsd_->kill();
-        else
-            cupsd_->terminate();
+        cupsd_->terminate();
         if (!cupsd_->waitForFinished(10000)) {
             cupsd_->kill();
             cupsd_->waitForFinished(5000);

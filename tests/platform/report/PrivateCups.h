@@ -53,11 +53,6 @@ public:
     // its job cache gone, so that it numbers new jobs from 1 again), its queues and subscriptions
     // kept. False when it does not come up again.
     bool Restart(bool loseJobs);
-    // The server goes at once, as in a power cut (killed, saving nothing more), and starts again
-    // with what it had saved: with "DirtyCleanInterval 0" its jobs as they were, its subscriptions
-    // as it last saved them (numbering their events from where they stood then). False when it
-    // does not come up again.
-    bool StartAfterAPowerCut();
     // Releases every job the server holds on the queue (as `lp -H resume` does); false when one
     // was refused.
     bool ReleaseHeldJobs(const QString& queue);
@@ -95,7 +90,7 @@ private:
     // Starts cupsd on the folder's configuration and waits for its socket; false (failure_ says
     // why) when it does not come up.
     bool Launch();
-    void Halt(bool killed = false);
+    void Halt();
 
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> cupsd_;
